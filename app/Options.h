@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace furrow {
+
+struct Options {
+  bool headless = false;
+  /// Frames to run before exiting; 0 runs until the game quits.
+  int frames = 0;
+  std::string scene;
+  std::optional<std::string> dataDir;
+  std::uint64_t seed = 1;
+  std::string screenshot;
+};
+
+/// Fills `options` from the command line. Returns false when the program should exit at once
+/// (help shown, or bad arguments), with the exit code in `exitCode`.
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode);
+
+}  // namespace furrow

@@ -1,0 +1,11 @@
+// furrow: the game's executable. Parses the command line, picks the window or headless backends
+// and runs the frame loop.
+
+#include "app/Options.h"
+#include "app/Runner.h"
+
+int main(int argc, char** argv) {
+  furrow::Options options;
+  if (int exitCode = 0; !furrow::parseOptions(argc, argv, options, exitCode)) return exitCode;
+  return furrow::run(options);
+}

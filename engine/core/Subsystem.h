@@ -1,0 +1,25 @@
+#pragma once
+// An engine module that takes part in the frame: physics, input, UI, animation, rendering, the
+// settings store. The world calls each stage in the fixed frame order (see World::frame).
+
+namespace engine {
+
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  /// (1) Read the platform's input events.
+  virtual void readInput() {}
+  /// (2) One fixed physics step, after the components' physics-step hooks: simulate, then deliver
+  /// trigger and collision callbacks.
+  virtual void simulate(float /*step*/) {}
+  /// (4) Deliver UI pointer events, before the components' frame hooks.
+  virtual void pointerEvents() {}
+  /// (7) Animation and inverse kinematics.
+  virtual void animate() {}
+  /// (8) Draw the frame.
+  virtual void render() {}
+  /// (9) Last thing in the frame, after destructions and a scene load (commit the store's writes).
+  virtual void endFrame() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/routines/Routine.h"
+
+#include "engine/core/Log.h"
+#include "engine/routines/RoutineRun.h"
+#include "engine/routines/RoutineScheduler.h"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.continuation) return p.continuation;
+  if (p.run) p.run->finished = true;
+  return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  // Game code reports failures by skipping, not by throwing; an escaped exception is a bug, and
+  // ending the routine keeps the frame loop alive.
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    logError("routine ended by an exception: {}", e.what());
+  } catch (...) {
+    logError("routine ended by an unknown exception");
+  }
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+void detail::suspendOn(RoutineRun& run, std::coroutine_handle<> leaf, Wait wait) {
+  run.scheduler->suspend(run, leaf, std::move(wait));
+}
+
+bool RoutineHandle::running() const {
+  auto run = run_.lock();
+  return run && !run->over();
+}
+
+}  // namespace engine
