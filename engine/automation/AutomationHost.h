@@ -1,0 +1,41 @@
+#pragma once
+// What the script runner needs from the running game. The app implements it over the real
+// modules (UI, input, settings store, field reader, renderer); tests use a small fake.
+
+#include "engine/automation/ScriptValue.h"
+#include "engine/platform/InputEvent.h"
+
+#include <string>
+
+namespace engine {
+
+class World;
+
+/// Where a pointer goes: an object's on-screen centre, or screen pixels from the top left.
+struct PointerTarget {
+  std::string path;  // empty: use x, y
+  float x = 0, y = 0;
+};
+
+enum class PointerPhase { Down, Drag, Up };
+
+class AutomationHost {
+ public:
+  virtual ~AutomationHost() = default;
+  virtual World& world() = 0;
+
+  // Each returns false with `error` saying what was missing; the runner then stops with exit 2.
+  virtual bool press(const std::string& path, std::string& error) = 0;
+  virtual bool pointer(PointerPhase phase, int finger, const PointerTarget& target, std::string& error) = 0;
+  virtual bool key(Key key, bool down, std::string& error) = 0;
+  virtual bool holdAxis(const std::string& name, float value, std::string& error) = 0;
+  virtual bool releaseAxis(const std::string& name, std::string& error) = 0;
+  /// `source` is a field path ("Object/Path:Component.field[0].x") or a stored key
+  /// ("int:Key", "float:Key", "string:Key").
+  virtual bool read(const std::string& source, ScriptValue& out, std::string& error) = 0;
+  virtual bool write(const std::string& target, const ScriptValue& value, std::string& error) = 0;
+  virtual bool deleteKey(const std::string& key, std::string& error) = 0;
+  virtual bool screenshot(const std::string& file, std::string& error) = 0;
+};
+
+}  // namespace engine
