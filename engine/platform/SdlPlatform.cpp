@@ -1,0 +1,129 @@
+#include "engine/platform/SdlPlatform.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/SdlEventTranslator.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+namespace {
+
+bool gLive = false;
+
+std::string glVersionText() {
+  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "no version string";
+}
+
+std::string sdlError() {
+  const char* e = SDL_GetError();
+  return e && *e ? e : "unknown SDL error";
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : translator_(std::make_unique<SdlEventTranslator>()) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::string& error) {
+  if (gLive) {
+    error = "an SDL window is already open; only one platform may exist at a time";
+    return nullptr;
+  }
+  // The translator makes the mouse finger 0 itself; SDL's own mouse<->touch synthesis would only
+  // produce duplicates, and the override priority keeps environment variables from turning it on.
+  SDL_SetHintWithPriority(SDL_HINT_MOUSE_TOUCH_EVENTS, "0", SDL_HINT_OVERRIDE);
+  SDL_SetHintWithPriority(SDL_HINT_TOUCH_MOUSE_EVENTS, "0", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = "no display available: " + sdlError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  gLive = true;
+  p->gles_ = options.gles;
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Colours are handled as display values throughout; an sRGB framebuffer would convert twice.
+  SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
+  if (options.samples > 0) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
+  }
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+  if (!p->window_) {
+    error = "cannot open a window: " + sdlError();
+    return nullptr;
+  }
+  p->context_ = SDL_GL_CreateContext(p->window_);
+  if (!p->context_) {
+    error = fmt::format("cannot create an OpenGL {} context: {}", options.gles ? "ES 3.0" : "3.3 core", sdlError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(p->window_, p->context_);
+  int version = epoxy_gl_version();
+  if (version < (options.gles ? 30 : 33) || epoxy_is_desktop_gl() == options.gles) {
+    error = fmt::format("the OpenGL context is version {}.{} ({}), too old for the renderer", version / 10, version % 10,
+                        glVersionText());
+    return nullptr;
+  }
+  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+    logInfo("vsync unavailable: {}", sdlError());
+  } else if (!options.vsync) {
+    SDL_GL_SetSwapInterval(0);
+  }
+  p->updateSizes();
+  p->clockStart_ = SDL_GetPerformanceCounter();
+  p->clockFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  logInfo("window {}x{} pixels, {}", p->pixelWidth_, p->pixelHeight_, glVersionText());
+  return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  gLive = false;
+}
+
+void SdlPlatform::updateSizes() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
+  translator_->setSizes(w, h, pixelWidth_, pixelHeight_);
+}
+
+void SdlPlatform::pollEvents(std::vector<InputEvent>& out) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      updateSizes();
+      out.push_back({.type = InputEvent::Type::Resize, .width = pixelWidth_, .height = pixelHeight_});
+      continue;
+    }
+    translator_->translate(event, out);
+  }
+}
+
+void SdlPlatform::present() { SDL_GL_SwapWindow(window_); }
+
+double SdlPlatform::seconds() const {
+  return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFrequency_;
+}
+
+void SdlPlatform::openUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) logWarning("cannot open {}: {}", url, sdlError());
+}
+
+}  // namespace engine

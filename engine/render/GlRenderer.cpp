@@ -1,0 +1,589 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <numeric>
+
+namespace engine {
+namespace {
+
+// GL names whose owners died; deleted at the start of the next frame, when the context is
+// certainly current. Once the renderer is gone the context may be too, and names are dropped.
+struct Garbage {
+  bool alive = true;
+  std::vector<GLuint> buffers, arrays, textures;
+};
+
+struct GlMesh final : GpuData {
+  std::shared_ptr<Garbage> garbage;
+  const void* owner = nullptr;
+  GLuint vao = 0, geometry = 0, colours = 0, indices = 0;
+  std::uint64_t geometryRevision = 0, colourRevision = 0;
+  /// Offset (in indices) and count of each sub-mesh within the one index buffer.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges;
+
+  ~GlMesh() override {
+    if (!garbage->alive) return;
+    garbage->arrays.push_back(vao);
+    garbage->buffers.insert(garbage->buffers.end(), {geometry, colours, indices});
+  }
+};
+
+struct GlTexture final : GpuData {
+  std::shared_ptr<Garbage> garbage;
+  const void* owner = nullptr;
+  GLuint name = 0;
+  int width = 0, height = 0;
+  std::uint64_t revision = 0;
+  Texture::Filter filter{};
+  Texture::Wrap wrap{};
+
+  ~GlTexture() override {
+    if (garbage->alive) garbage->textures.push_back(name);
+  }
+};
+
+// The uniforms of the surface programs, looked up once.
+struct SurfaceUniforms {
+  GLint world, viewProjection, normalMatrix, uvTransform, texture, colour, towardsLight, lightColour, ambient,
+      cameraPosition, fogColour, fog, round;
+
+  explicit SurfaceUniforms(const GlProgram& p)
+      : world(p.uniform("u_world")),
+        viewProjection(p.uniform("u_viewProjection")),
+        normalMatrix(p.uniform("u_normalMatrix")),
+        uvTransform(p.uniform("u_uvTransform")),
+        texture(p.uniform("u_texture")),
+        colour(p.uniform("u_colour")),
+        towardsLight(p.uniform("u_towardsLight")),
+        lightColour(p.uniform("u_lightColour")),
+        ambient(p.uniform("u_ambient")),
+        cameraPosition(p.uniform("u_cameraPosition")),
+        fogColour(p.uniform("u_fogColour")),
+        fog(p.uniform("u_fog")),
+        round(p.uniform("u_round")) {}
+};
+
+struct Surface {
+  GlProgram program;
+  SurfaceUniforms u;
+  explicit Surface(GlProgram p) : program(std::move(p)), u(program) {}
+};
+
+// Interleaved particle vertex: position, uv, colour.
+struct ParticleVertex {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::vec4 colour;
+};
+
+const char* glErrorName(GLenum e) {
+  switch (e) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    default: return "unknown GL error";
+  }
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+  Platform& platform;
+  bool es = false;
+  std::shared_ptr<Garbage> garbage = std::make_shared<Garbage>();
+  std::optional<Surface> lit, unlit, particle;
+  std::optional<GlProgram> sky, quad;
+  GLuint emptyVao = 0, white = 0;
+  GLuint particleVao = 0, particleVertices = 0;
+  GLuint quadVao = 0, quadVertices = 0;
+  /// Shared by particles and 2D quads: 0 1 2, 0 2 3 for each quad.
+  GLuint quadIndices = 0;
+  std::size_t quadIndexCapacity = 0;
+  std::vector<ParticleVertex> particleScratch;
+  std::vector<std::uint32_t> order;
+  int frameWidth = 0, frameHeight = 0;
+  bool frameDrawn = false;
+  bool reportedGlError = false;
+
+  explicit State(Platform& p) : platform(p) {}
+
+  ~State() {
+    collectGarbage();
+    garbage->alive = false;
+    GLuint arrays[] = {emptyVao, particleVao, quadVao};
+    glDeleteVertexArrays(3, arrays);
+    GLuint buffers[] = {particleVertices, quadVertices, quadIndices};
+    glDeleteBuffers(3, buffers);
+    glDeleteTextures(1, &white);
+  }
+
+  void collectGarbage() {
+    auto& g = *garbage;
+    if (!g.arrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(g.arrays.size()), g.arrays.data());
+    if (!g.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(g.buffers.size()), g.buffers.data());
+    if (!g.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    g.arrays.clear();
+    g.buffers.clear();
+    g.textures.clear();
+  }
+
+  bool build(std::string& error) {
+    auto make = [&](const char* vs, const char* fs, const char* defines) {
+      std::string e;
+      auto p = GlProgram::build(vs, fs, defines, es, e);
+      if (!p && error.empty()) error = e;
+      return p;
+    };
+    auto surface = [&](const char* defines) -> std::optional<Surface> {
+      auto p = make(glsl::kSurfaceVertex, glsl::kSurfaceFragment, defines);
+      if (!p) return std::nullopt;
+      return std::optional<Surface>(std::in_place, std::move(*p));
+    };
+    lit = surface("#define LIT 1\n");
+    unlit = surface("");
+    particle = surface("#define PARTICLE 1\n");
+    sky = make(glsl::kSkyVertex, glsl::kSkyFragment, "");
+    quad = make(glsl::kQuadVertex, glsl::kQuadFragment, "");
+    if (!error.empty()) return false;
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenBuffers(1, &quadIndices);
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVertices);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+    auto stride = static_cast<GLsizei>(sizeof(ParticleVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, colour)));
+
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVertices);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices);
+    stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, colour)));
+    glBindVertexArray(0);
+    return true;
+  }
+
+  void ensureQuadIndices(std::size_t quads) {
+    if (quads <= quadIndexCapacity) return;
+    std::size_t capacity = std::max<std::size_t>(quads, std::max<std::size_t>(quadIndexCapacity * 2, 256));
+    std::vector<std::uint32_t> indices;
+    indices.reserve(capacity * 6);
+    for (std::uint32_t q = 0; q < capacity; ++q) {
+      std::uint32_t b = q * 4;
+      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    // Element array bindings belong to a VAO, so bind one that already refers to this buffer.
+    glBindVertexArray(quadVao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_DYNAMIC_DRAW);
+    quadIndexCapacity = capacity;
+  }
+
+  // Mesh upload.
+
+  GlMesh& meshData(const Mesh& mesh) {
+    auto* data = dynamic_cast<GlMesh*>(mesh.gpuData());
+    if (!data || data->owner != this) {
+      auto fresh = std::make_unique<GlMesh>();
+      fresh->garbage = garbage;
+      fresh->owner = this;
+      glGenVertexArrays(1, &fresh->vao);
+      GLuint buffers[3];
+      glGenBuffers(3, buffers);
+      fresh->geometry = buffers[0];
+      fresh->colours = buffers[1];
+      fresh->indices = buffers[2];
+      data = fresh.get();
+      mesh.setGpuData(std::move(fresh));
+    }
+    if (data->geometryRevision != mesh.geometryRevision()) uploadGeometry(mesh, *data);
+    if (data->colourRevision != mesh.colourRevision()) uploadColours(mesh, *data);
+    return *data;
+  }
+
+  void uploadGeometry(const Mesh& mesh, GlMesh& data) {
+    std::size_t n = mesh.vertexCount();
+    std::vector<float> v;
+    v.reserve(n * 8);
+    const auto& normals = mesh.normals();
+    const auto& uvs = mesh.uvs();
+    for (std::size_t i = 0; i < n; ++i) {
+      glm::vec3 p = mesh.positions()[i];
+      glm::vec3 nr = normals.empty() ? glm::vec3(0, 1, 0) : normals[i];
+      glm::vec2 uv = uvs.empty() ? glm::vec2(0) : uvs[i];
+      v.insert(v.end(), {p.x, p.y, p.z, nr.x, nr.y, nr.z, uv.x, uv.y});
+    }
+    std::vector<std::uint32_t> indices;
+    indices.reserve(mesh.indexCount());
+    data.ranges.clear();
+    for (std::size_t s = 0; s < mesh.subMeshCount(); ++s) {
+      data.ranges.emplace_back(indices.size(), mesh.indices(s).size());
+      indices.insert(indices.end(), mesh.indices(s).begin(), mesh.indices(s).end());
+    }
+    // A mesh changed after its first upload is likely to change again (a deforming strip).
+    GLenum usage = data.geometryRevision == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+    glBindVertexArray(data.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, data.geometry);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), usage);
+    const auto stride = static_cast<GLsizei>(8 * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, data.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 usage);
+    data.geometryRevision = mesh.geometryRevision();
+  }
+
+  void uploadColours(const Mesh& mesh, GlMesh& data) {
+    const auto& colours = mesh.effectiveColours();
+    glBindVertexArray(data.vao);
+    if (colours.empty() || colours.size() != mesh.vertexCount()) {
+      // Attribute 3 then reads the constant white set at the start of each frame.
+      glDisableVertexAttribArray(3);
+    } else {
+      glBindBuffer(GL_ARRAY_BUFFER, data.colours);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours.size() * sizeof(glm::vec4)), colours.data(), GL_DYNAMIC_DRAW);
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
+    data.colourRevision = mesh.colourRevision();
+  }
+
+  // Texture upload.
+
+  void bindTexture(const Texture* texture) {
+    glActiveTexture(GL_TEXTURE0);
+    if (!texture || texture->empty()) {
+      glBindTexture(GL_TEXTURE_2D, white);
+      return;
+    }
+    auto* data = dynamic_cast<GlTexture*>(texture->gpuData());
+    if (!data || data->owner != this) {
+      auto fresh = std::make_unique<GlTexture>();
+      fresh->garbage = garbage;
+      fresh->owner = this;
+      glGenTextures(1, &fresh->name);
+      data = fresh.get();
+      texture->setGpuData(std::move(fresh));
+    }
+    glBindTexture(GL_TEXTURE_2D, data->name);
+    if (data->width != texture->width() || data->height != texture->height()) {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture->bytes().data());
+      data->width = texture->width();
+      data->height = texture->height();
+      data->revision = texture->revision();
+      texture->takePending();
+      applySampling(*texture, *data, true);
+    } else if (data->revision != texture->revision()) {
+      Texture::Region r = texture->takePending();
+      if (r.w > 0 && r.h > 0) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, texture->width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, texture->bytes().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+      }
+      data->revision = texture->revision();
+    }
+    applySampling(*texture, *data, false);
+  }
+
+  static void applySampling(const Texture& t, GlTexture& data, bool force) {
+    if (!force && data.filter == t.filter && data.wrap == t.wrap) return;
+    GLint filter = t.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = t.wrap == Texture::Wrap::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    data.filter = t.filter;
+    data.wrap = t.wrap;
+  }
+
+  // Drawing.
+
+  void frameUniforms(const Surface& s, const FrameSettings& f, const glm::mat4& viewProjection) {
+    s.program.use();
+    glUniformMatrix4fv(s.u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glm::vec3 towards = glm::length(f.light.direction) > 0 ? -glm::normalize(f.light.direction) : glm::vec3(0, 1, 0);
+    glUniform3fv(s.u.towardsLight, 1, glm::value_ptr(towards));
+    glUniform3fv(s.u.lightColour, 1, glm::value_ptr(f.light.colour));
+    glUniform3fv(s.u.ambient, 1, glm::value_ptr(f.ambient));
+    glUniform3fv(s.u.cameraPosition, 1, glm::value_ptr(f.camera.position));
+    glUniform3fv(s.u.fogColour, 1, glm::value_ptr(f.fog.colour));
+    glUniform3f(s.u.fog, f.fog.start, f.fog.end, f.fog.enabled ? 1.0f : 0.0f);
+    glUniform1i(s.u.texture, 0);
+  }
+
+  void materialUniforms(const Surface& s, const Material& m) {
+    glUniform4fv(s.u.colour, 1, glm::value_ptr(m.colour));
+    glUniform4f(s.u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+    bindTexture(m.texture.get());
+  }
+
+  void drawSky(const FrameSettings& f, float aspect) {
+    const Material& m = *f.sky;
+    glm::mat4 view = f.camera.viewMatrix();
+    view[3] = glm::vec4(0, 0, 0, 1);
+    glm::mat4 inverse = glm::inverse(f.camera.projectionMatrix(aspect) * view);
+    sky->use();
+    glUniformMatrix4fv(sky->uniform("u_inverseViewRotation"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform4fv(sky->uniform("u_colour"), 1, glm::value_ptr(m.colour));
+    glUniform1f(sky->uniform("u_hasTexture"), m.texture && !m.texture->empty() ? 1.0f : 0.0f);
+    glUniform1i(sky->uniform("u_texture"), 0);
+    bindTexture(m.texture.get());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  void drawMesh(const FrameList::MeshDraw& d) {
+    const Material& m = *d.material;
+    const Surface& s = m.shader == Material::Shader::Lit ? *lit : *unlit;
+    s.program.use();
+    materialUniforms(s, m);
+    glUniformMatrix4fv(s.u.world, 1, GL_FALSE, glm::value_ptr(d.world));
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.world)));
+    glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (m.doubleSided) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+    }
+    GlMesh& data = meshData(*d.mesh);
+    if (d.subMesh >= data.ranges.size()) return;
+    auto [offset, count] = data.ranges[d.subMesh];
+    glBindVertexArray(data.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(offset * sizeof(std::uint32_t)));
+  }
+
+  void drawParticles(const FrameList& frame) {
+    const CameraView& cam = frame.settings.camera;
+    glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0);
+    glm::vec3 up = cam.rotation * glm::vec3(0, 1, 0);
+    glm::vec3 forward = cam.forward();
+    Material fallback;
+    fallback.shader = Material::Shader::Particle;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    particle->program.use();
+    glUniformMatrix4fv(particle->u.world, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
+    glUniformMatrix3fv(particle->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+    for (const auto& batch : frame.particleBatches) {
+      const Material& m = batch.material ? *batch.material : fallback;
+      const Billboard* b = frame.billboards.data() + batch.first;
+      // Far to near, so blending layers them as they are seen.
+      order.resize(batch.count);
+      std::iota(order.begin(), order.end(), 0u);
+      std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return glm::dot(b[x].position - cam.position, forward) > glm::dot(b[y].position - cam.position, forward);
+      });
+      particleScratch.clear();
+      for (std::uint32_t i : order) {
+        glm::vec3 r = right * (b[i].size.x * 0.5f), u = up * (b[i].size.y * 0.5f);
+        const glm::vec3& p = b[i].position;
+        particleScratch.push_back({p - r + u, {0, 0}, b[i].colour});
+        particleScratch.push_back({p + r + u, {1, 0}, b[i].colour});
+        particleScratch.push_back({p + r - u, {1, 1}, b[i].colour});
+        particleScratch.push_back({p - r - u, {0, 1}, b[i].colour});
+      }
+      ensureQuadIndices(batch.count);
+      glBindVertexArray(particleVao);
+      glBindBuffer(GL_ARRAY_BUFFER, particleVertices);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleScratch.size() * sizeof(ParticleVertex)),
+                   particleScratch.data(), GL_STREAM_DRAW);
+      materialUniforms(*particle, m);
+      glUniform1f(particle->u.round, m.texture && !m.texture->empty() ? 0.0f : 1.0f);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count * 6), GL_UNSIGNED_INT, nullptr);
+    }
+  }
+
+  void drawQuads(const FrameList& frame, int width, int height) {
+    if (frame.quadBatches.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    quad->use();
+    glUniform2f(quad->uniform("u_screenSize"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(quad->uniform("u_texture"), 0);
+    ensureQuadIndices(frame.quadVertices.size() / 4);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.quadVertices.size() * sizeof(QuadVertex)),
+                 frame.quadVertices.data(), GL_STREAM_DRAW);
+    for (const auto& batch : frame.quadBatches) {
+      if (batch.scissor) {
+        const PixelRect& s = *batch.scissor;
+        glEnable(GL_SCISSOR_TEST);
+        // GL counts rows from the bottom.
+        glScissor(s.x, height - s.y - s.height, std::max(s.width, 0), std::max(s.height, 0));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      bindTexture(batch.texture);
+      glBindVertexArray(quadVao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count / 4 * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(batch.first / 4 * 6 * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  void render(const FrameList& frame) {
+    collectGarbage();
+    int width = platform.width(), height = platform.height();
+    frameDrawn = false;
+    if (width <= 0 || height <= 0) return;
+    const FrameSettings& f = frame.settings;
+    float aspect = static_cast<float>(width) / static_cast<float>(height);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glm::vec4 clear = f.sky ? f.sky->colour : f.clearColour;
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (f.sky) drawSky(f, aspect);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CW);  // see Mesh.h: fronts are clockwise, and the view's mirror keeps that on screen
+    glCullFace(GL_BACK);
+    // Straight alpha for colour; destination alpha only ever rises, so screenshots stay opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glVertexAttrib4f(1, 0, 1, 0, 0);
+    glVertexAttrib4f(3, 1, 1, 1, 1);
+
+    glm::mat4 viewProjection = f.camera.projectionMatrix(aspect) * f.camera.viewMatrix();
+    for (const Surface* s : {&*lit, &*unlit, &*particle}) frameUniforms(*s, f, viewProjection);
+
+    std::vector<const FrameList::MeshDraw*> transparent;
+    for (const auto& d : frame.meshes) {
+      if (d.material->transparent) {
+        transparent.push_back(&d);
+      } else {
+        drawMesh(d);
+      }
+    }
+    if (!transparent.empty()) {
+      auto depth = [&](const FrameList::MeshDraw* d) { return glm::dot(glm::vec3(d->world[3]) - f.camera.position, f.camera.forward()); };
+      std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      for (const auto* d : transparent) drawMesh(*d);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    if (!frame.particleBatches.empty()) drawParticles(frame);
+    drawQuads(frame, width, height);
+    glBindVertexArray(0);
+
+    GLenum e = glGetError();
+    if (e != GL_NO_ERROR && !reportedGlError) {
+      logError("OpenGL reported {} while drawing a frame", glErrorName(e));
+      reportedGlError = true;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    frameWidth = width;
+    frameHeight = height;
+    frameDrawn = true;
+  }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::create(Platform& platform, std::string& error) {
+  if (!platform.hasWindow()) {
+    error = "the GL renderer needs a window; headless runs use the null renderer";
+    return nullptr;
+  }
+  auto state = std::make_unique<State>(platform);
+  state->es = !epoxy_is_desktop_gl();
+  if (!state->build(error)) {
+    error = "cannot build the shaders: " + error;
+    return nullptr;
+  }
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(state)));
+}
+
+bool GlRenderer::isGles() const { return state_->es; }
+
+void GlRenderer::render(const FrameList& frame) { state_->render(frame); }
+
+std::optional<Texture> GlRenderer::screenshot() {
+  State& s = *state_;
+  if (!s.frameDrawn) {
+    logWarning("screenshot: no frame has been drawn");
+    return std::nullopt;
+  }
+  int w = s.frameWidth, h = s.frameHeight;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  Texture shot(w, h);
+  std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    // GL's first row is the bottom one.
+    std::uint8_t* row = rows.data() + static_cast<std::size_t>(h - 1 - y) * stride;
+    for (std::size_t i = 3; i < stride; i += 4) row[i] = 255;
+    shot.setPixels(0, y, w, 1, std::span<const std::uint8_t>(row, stride));
+  }
+  shot.name = "screenshot";
+  return shot;
+}
+
+}  // namespace engine

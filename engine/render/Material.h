@@ -1,0 +1,42 @@
+#pragma once
+// How a surface is drawn: colour, main texture and the shader kind. Materials are shared between
+// the objects that use them (a change shows on all of them); clone() gives one object its own.
+
+#include "engine/render/Texture.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Material {
+ public:
+  enum class Shader : std::uint8_t {
+    Lit,       ///< Lambert lighting from the directional light plus ambient, with fog
+    Unlit,     ///< colour x texture x vertex colour, with fog
+    Sky,       ///< the frame's background: colour x texture by view direction (equirectangular)
+    Particle,  ///< billboards: a soft round dot unless a texture gives the shape, alpha blended
+  };
+
+  std::string name;
+  Shader shader = Shader::Lit;
+  /// Multiplies the texture and the vertex colours.
+  glm::vec4 colour{1, 1, 1, 1};
+  /// Null draws as white.
+  std::shared_ptr<Texture> texture;
+  /// Texture coordinates are scaled then offset (tiling a ground texture, scrolling a belt).
+  glm::vec2 textureScale{1, 1};
+  glm::vec2 textureOffset{0, 0};
+  /// Blended over what is behind, drawn after opaque surfaces from far to near.
+  bool transparent = false;
+  /// Both sides of each triangle are drawn (and lit as seen).
+  bool doubleSided = false;
+
+  /// A new instance with the same settings, sharing the texture: changing the copy's colour leaves
+  /// this one and everything sharing it alone.
+  std::shared_ptr<Material> clone() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+void FrameList::clear() {
+  settings = {};
+  meshes.clear();
+  billboards.clear();
+  particleBatches.clear();
+  quadVertices.clear();
+  quadBatches.clear();
+}
+
+void Renderer::begin(const FrameSettings& settings) {
+  if (inFrame_) {
+    logError("Renderer::begin called twice without end; the unfinished frame is dropped");
+  }
+  frame_.clear();
+  frame_.settings = settings;
+  stats_ = {};
+  inFrame_ = true;
+}
+
+bool Renderer::accept(const char* call) {
+  if (inFrame_) return true;
+  logError("Renderer::{} called outside begin/end; ignored", call);
+  ++stats_.rejected;
+  return false;
+}
+
+void Renderer::addSubMesh(const Mesh& mesh, std::size_t subMesh, const Material* material, const glm::mat4& world) {
+  if (!material || mesh.indices(subMesh).empty()) return;
+  frame_.meshes.push_back({&mesh, subMesh, material, world});
+  ++stats_.subMeshDraws;
+  stats_.triangles += mesh.indices(subMesh).size() / 3;
+}
+
+bool Renderer::usable(const Mesh& mesh) {
+  const auto& problem = mesh.problem();
+  if (!problem) return true;
+  if (mesh.firstReportOfProblem()) logError("mesh '{}' not drawn: {}", mesh.name, *problem);
+  ++stats_.rejected;
+  return false;
+}
+
+void Renderer::draw(const Mesh& mesh, std::span<const std::shared_ptr<Material>> materials, const glm::mat4& world) {
+  if (!accept("draw") || !usable(mesh)) return;
+  ++stats_.meshDraws;
+  for (std::size_t i = 0; i < mesh.subMeshCount() && i < materials.size(); ++i) addSubMesh(mesh, i, materials[i].get(), world);
+}
+
+void Renderer::draw(const Mesh& mesh, const Material& material, const glm::mat4& world) {
+  if (!accept("draw") || !usable(mesh)) return;
+  ++stats_.meshDraws;
+  for (std::size_t i = 0; i < mesh.subMeshCount(); ++i) addSubMesh(mesh, i, &material, world);
+}
+
+void Renderer::drawParticles(std::span<const Billboard> billboards, const Material* material) {
+  if (!accept("drawParticles") || billboards.empty()) return;
+  frame_.particleBatches.push_back({frame_.billboards.size(), billboards.size(), material});
+  frame_.billboards.insert(frame_.billboards.end(), billboards.begin(), billboards.end());
+  ++stats_.particleBatches;
+  stats_.billboards += static_cast<std::uint32_t>(billboards.size());
+}
+
+void Renderer::drawQuads(std::span<const QuadVertex> vertices, const Texture* texture, std::optional<PixelRect> scissor) {
+  if (!accept("drawQuads")) return;
+  if (vertices.size() % 4 != 0) {
+    logError("Renderer::drawQuads given {} vertices, not whole quads; ignored", vertices.size());
+    ++stats_.rejected;
+    return;
+  }
+  if (vertices.empty()) return;
+  auto& batches = frame_.quadBatches;
+  if (!batches.empty() && batches.back().texture == texture && batches.back().scissor == scissor) {
+    batches.back().count += vertices.size();
+  } else {
+    batches.push_back({frame_.quadVertices.size(), vertices.size(), texture, scissor});
+    ++stats_.quadBatches;
+  }
+  frame_.quadVertices.insert(frame_.quadVertices.end(), vertices.begin(), vertices.end());
+  stats_.quads += static_cast<std::uint32_t>(vertices.size() / 4);
+}
+
+void Renderer::end() {
+  if (!accept("end")) return;
+  render(frame_);
+  inFrame_ = false;
+  ++framesEnded_;
+}
+
+}  // namespace engine

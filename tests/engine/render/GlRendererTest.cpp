@@ -1,0 +1,358 @@
+// The GL renderer in a real window under a private Xvfb, drawn by Mesa's software rasteriser.
+// llvmpipe's output varies a little with the host CPU, so checks look at regions and colours
+// with a tolerance, never at exact bytes. Each test leaves its frame as a PNG in the test temp
+// directory for a person to look at.
+
+#include "XvfbDisplay.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdlib>
+#include <functional>
+
+namespace engine {
+namespace {
+
+using Colour = glm::vec3;  // 0..255 per channel, as read back
+const Colour kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kWhite(255, 255, 255), kYellow(255, 255, 0);
+
+Colour at(const Texture& t, int x, int y) {
+  Texture::Bytes b = t.getPixelBytes(x, y);
+  return {b[0], b[1], b[2]};
+}
+
+bool near(const Colour& a, const Colour& b, float tolerance = 24) {
+  return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tolerance)));
+}
+
+std::string describe(const Colour& c) { return fmt::format("({}, {}, {})", c.x, c.y, c.z); }
+
+glm::mat4 placed(const glm::vec3& position, const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+  return glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation);
+}
+
+class GlRendererTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    display_ = new test::XvfbDisplay();
+  }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+
+  void SetUp() override { open(false); }
+
+  void TearDown() override {
+    renderer.reset();
+    platform.reset();
+  }
+
+  void open(bool gles) {
+    renderer.reset();
+    platform.reset();
+    if (!display_->ready()) GTEST_SKIP() << "no X display for GL tests: " << display_->problem();
+    SdlPlatform::Options options;
+    options.width = 320;
+    options.height = 240;
+    options.vsync = false;
+    options.gles = gles;
+    std::string error;
+    platform = SdlPlatform::create(options, error);
+    if (!platform) GTEST_SKIP() << "cannot open a window: " << error;
+    renderer = GlRenderer::create(*platform, error);
+    ASSERT_TRUE(renderer) << error;
+  }
+
+  FrameSettings scene() const {
+    FrameSettings s;
+    s.clearColour = {0, 0, 1, 1};
+    s.light.direction = {0, 0, 1};  // shining along the view, onto faces that look at the camera
+    s.ambient = {0.2f, 0.2f, 0.2f};
+    return s;
+  }
+
+  /// Draws one frame and reads it back; the picture is saved under `name`.
+  Texture frame(const std::string& name, const FrameSettings& settings, const std::function<void(Renderer&)>& draw) {
+    renderer->begin(settings);
+    draw(*renderer);
+    renderer->end();
+    std::optional<Texture> shot = renderer->screenshot();
+    EXPECT_TRUE(shot);
+    if (!shot) return Texture(1, 1);
+    EXPECT_EQ(shot->width(), platform->width());
+    EXPECT_EQ(shot->height(), platform->height());
+    shot->savePng(testing::TempDir() + "furrow_gl_" + name + ".png");
+    return *shot;
+  }
+
+  /// Centre of the pixels close to `colour`, or nothing if there are none.
+  static std::optional<glm::vec2> centroid(const Texture& t, const Colour& colour) {
+    glm::dvec2 sum(0);
+    int n = 0;
+    for (int y = 0; y < t.height(); ++y) {
+      for (int x = 0; x < t.width(); ++x) {
+        if (near(at(t, x, y), colour, 80)) {
+          sum += glm::dvec2(x, y);
+          ++n;
+        }
+      }
+    }
+    if (n == 0) return std::nullopt;
+    return glm::vec2(sum / static_cast<double>(n));
+  }
+
+  int w() const { return platform->width(); }
+  int h() const { return platform->height(); }
+
+  static test::XvfbDisplay* display_;
+  std::unique_ptr<SdlPlatform> platform;
+  std::unique_ptr<GlRenderer> renderer;
+  Mesh box = MeshFactory::box({1, 1, 1});
+};
+
+test::XvfbDisplay* GlRendererTest::display_ = nullptr;
+
+TEST_F(GlRendererTest, RedBoxInFrontOfTheCameraOnBlue) {
+  Material red;
+  red.colour = {1, 0, 0, 1};
+  Texture shot = frame("red_box", scene(), [&](Renderer& r) { r.draw(box, red, placed({0, 0, 4})); });
+  EXPECT_TRUE(near(at(shot, w() / 2, h() / 2), kRed)) << describe(at(shot, w() / 2, h() / 2));
+  for (auto [x, y] : {std::pair{0, 0}, {w() - 1, 0}, {0, h() - 1}, {w() - 1, h() - 1}}) {
+    EXPECT_TRUE(near(at(shot, x, y), kBlue, 2)) << x << "," << y << " " << describe(at(shot, x, y));
+  }
+  EXPECT_EQ(renderer->stats().triangles, 12u);
+}
+
+// +X is on the right, +Y at the top, and what is behind the camera is not drawn; the box lands
+// where worldToScreen says, so picking and drawing agree.
+TEST_F(GlRendererTest, PlacementFollowsTheWorldAxes) {
+  Material red;
+  red.colour = {1, 0, 0, 1};
+  red.shader = Material::Shader::Unlit;
+  struct Case {
+    const char* name;
+    glm::vec3 position;
+    std::function<bool(glm::vec2)> where;
+  };
+  const Case cases[] = {
+      {"right", {2, 0, 6}, [&](glm::vec2 c) { return c.x > w() / 2.0f; }},
+      {"left", {-2, 0, 6}, [&](glm::vec2 c) { return c.x < w() / 2.0f; }},
+      {"top", {0, 1.5f, 6}, [&](glm::vec2 c) { return c.y < h() / 2.0f; }},
+      {"bottom", {0, -1.5f, 6}, [&](glm::vec2 c) { return c.y > h() / 2.0f; }},
+  };
+  FrameSettings settings = scene();
+  for (const Case& c : cases) {
+    Texture shot = frame(std::string("place_") + c.name, settings, [&](Renderer& r) { r.draw(box, red, placed(c.position)); });
+    std::optional<glm::vec2> centre = centroid(shot, kRed);
+    ASSERT_TRUE(centre) << c.name << ": nothing red drawn";
+    EXPECT_TRUE(c.where(*centre)) << c.name << " centre at " << centre->x << "," << centre->y;
+    std::optional<glm::vec3> expected = settings.camera.worldToScreen(c.position, w(), h());
+    ASSERT_TRUE(expected);
+    EXPECT_NEAR(centre->x, expected->x, 3.0f) << c.name;
+    EXPECT_NEAR(centre->y, expected->y, 3.0f) << c.name;
+  }
+  Texture behind = frame("place_behind", settings, [&](Renderer& r) { r.draw(box, red, placed({0, 0, -6})); });
+  EXPECT_FALSE(centroid(behind, kRed)) << "an object behind the camera must not show";
+
+  // Turning the camera to look along +X brings an object there into view.
+  settings.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  Texture turned = frame("place_turned", settings, [&](Renderer& r) { r.draw(box, red, placed({6, 0, 0})); });
+  EXPECT_TRUE(near(at(turned, w() / 2, h() / 2), kRed));
+}
+
+// Every generated shape faces the camera with its lit front. A shape wound inside out would have
+// its near side culled and show its far inside, lit only by the ambient light.
+TEST_F(GlRendererTest, GeneratedShapesShowTheirLitFronts) {
+  Material white;
+  struct Case {
+    const char* name;
+    Mesh mesh;
+    glm::quat rotation;
+  };
+  const glm::quat upright(1, 0, 0, 0);
+  // The plane faces +Y; tipped back it faces the camera, tipped forward it turns away.
+  const glm::quat facing = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  const Case cases[] = {
+      {"box", MeshFactory::box({1, 1, 1}), upright},
+      {"cylinder", MeshFactory::cylinder(0.5f, 1, 24), upright},
+      {"sphere", MeshFactory::sphere(0.6f, 24, 16), upright},
+      {"cone", MeshFactory::cone(0.6f, 1.2f, 24), upright},
+      {"plane", MeshFactory::plane(1.5f, 1.5f, 3, 3), facing},
+  };
+  for (const Case& c : cases) {
+    Texture shot = frame(std::string("shape_") + c.name, scene(), [&](Renderer& r) { r.draw(c.mesh, white, placed({0, 0, 3}, c.rotation)); });
+    Colour centre = at(shot, w() / 2, h() / 2);
+    EXPECT_GT(centre.x, 200) << c.name << " " << describe(centre);
+  }
+  Mesh plane = MeshFactory::plane(1.5f, 1.5f);
+  Texture away = frame("shape_plane_back", scene(), [&](Renderer& r) { r.draw(plane, white, placed({0, 0, 3}, glm::inverse(facing))); });
+  EXPECT_TRUE(near(at(away, w() / 2, h() / 2), kBlue, 2)) << "a plane's back is not drawn";
+  Material both = white;
+  both.doubleSided = true;
+  Texture twoSided = frame("shape_plane_double", scene(), [&](Renderer& r) { r.draw(plane, both, placed({0, 0, 3}, glm::inverse(facing))); });
+  EXPECT_FALSE(near(at(twoSided, w() / 2, h() / 2), kBlue, 2)) << "unless the material is double-sided";
+}
+
+TEST_F(GlRendererTest, TexturesMapUprightAndUpdateOnApply) {
+  auto picture = std::make_shared<Texture>(2, 2);
+  picture->filter = Texture::Filter::Nearest;
+  picture->setPixel(0, 0, {1, 0, 0, 1});  // top left
+  picture->setPixel(1, 0, {1, 1, 0, 1});  // top right
+  picture->setPixel(0, 1, {0, 1, 0, 1});  // bottom left
+  picture->setPixel(1, 1, {0, 0, 1, 1});  // bottom right
+  Material m;
+  m.shader = Material::Shader::Unlit;
+  m.texture = picture;
+  Mesh big = MeshFactory::box({2, 2, 2});
+  auto draw = [&](Renderer& r) { r.draw(big, m, placed({0, 0, 3})); };
+  const int dx = w() / 10, dy = h() / 10;
+  const int cx = w() / 2, cy = h() / 2;
+
+  Texture shot = frame("texture", scene(), draw);
+  EXPECT_TRUE(near(at(shot, cx - dx, cy - dy), kRed)) << describe(at(shot, cx - dx, cy - dy));
+  EXPECT_TRUE(near(at(shot, cx + dx, cy - dy), kYellow)) << describe(at(shot, cx + dx, cy - dy));
+  EXPECT_TRUE(near(at(shot, cx - dx, cy + dy), kGreen)) << describe(at(shot, cx - dx, cy + dy));
+
+  picture->setPixel(0, 0, {1, 1, 1, 1});
+  shot = frame("texture_unapplied", scene(), draw);
+  EXPECT_TRUE(near(at(shot, cx - dx, cy - dy), kRed)) << "pixels reach the GPU only on apply()";
+  picture->apply();
+  shot = frame("texture_applied", scene(), draw);
+  EXPECT_TRUE(near(at(shot, cx - dx, cy - dy), kWhite)) << describe(at(shot, cx - dx, cy - dy));
+  EXPECT_TRUE(near(at(shot, cx + dx, cy - dy), kYellow)) << "the rest of the texture is untouched";
+
+  m.textureOffset = {0.5f, 0};  // scrolls the picture by one pixel column
+  shot = frame("texture_offset", scene(), draw);
+  EXPECT_TRUE(near(at(shot, cx - dx, cy - dy), kYellow)) << describe(at(shot, cx - dx, cy - dy));
+}
+
+TEST_F(GlRendererTest, ColourOverrideRepaintsAndClears) {
+  Mesh plane = MeshFactory::plane(3, 3, 2, 2);
+  plane.setColours(std::vector<glm::vec4>(plane.vertexCount(), glm::vec4(1)));
+  Material m;
+  m.shader = Material::Shader::Unlit;
+  const glm::mat4 facing = placed({0, 0, 3}, glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+  auto draw = [&](Renderer& r) { r.draw(plane, m, facing); };
+
+  EXPECT_TRUE(near(at(frame("override_before", scene(), draw), w() / 2, h() / 2), kWhite));
+  plane.setColourOverride(std::vector<glm::vec4>(plane.vertexCount(), glm::vec4(0, 1, 0, 1)));
+  EXPECT_TRUE(near(at(frame("override_set", scene(), draw), w() / 2, h() / 2), kGreen));
+  plane.clearColourOverride();
+  EXPECT_TRUE(near(at(frame("override_cleared", scene(), draw), w() / 2, h() / 2), kWhite));
+  m.colour = {1, 0, 0, 1};
+  EXPECT_TRUE(near(at(frame("override_tinted", scene(), draw), w() / 2, h() / 2), kRed)) << "vertex colours multiply the material's";
+}
+
+TEST_F(GlRendererTest, QuadsDrawOnTopInOrderWithScissorAndAlpha) {
+  Material red;
+  red.colour = {1, 0, 0, 1};
+  Mesh wall = MeshFactory::box({20, 20, 1});
+  auto quad = [](float x0, float y0, float x1, float y1, glm::vec4 colour) {
+    return std::vector<QuadVertex>{{{x0, y0}, {0, 0}, colour}, {{x1, y0}, {1, 0}, colour}, {{x1, y1}, {1, 1}, colour}, {{x0, y1}, {0, 1}, colour}};
+  };
+  Texture glyph(2, 1);
+  glyph.filter = Texture::Filter::Nearest;
+  glyph.wrap = Texture::Wrap::Clamp;
+  const std::uint8_t coverage[] = {0, 255};
+  glyph.setCoverage(0, 0, 2, 1, coverage);
+  const float W = static_cast<float>(w()), H = static_cast<float>(h());
+
+  Texture shot = frame("quads", scene(), [&](Renderer& r) {
+    r.draw(wall, red, placed({0, 0, 3}));                                   // the world fills the view...
+    r.drawQuads(quad(10, 10, 60, 40, {0, 1, 0, 1}));                       // ...and quads cover it
+    r.drawQuads(quad(40, 20, 80, 50, {1, 1, 1, 1}));                       // later quads on top of earlier
+    r.drawQuads(quad(0, 0, W, H, {1, 1, 0, 1}), nullptr, PixelRect{static_cast<int>(W) - 50, static_cast<int>(H) - 50, 40, 40});
+    r.drawQuads(quad(100, 100, 140, 120, {0, 0, 1, 1}), &glyph);            // tinted alpha-only texture
+    r.drawQuads(quad(10, 150, 50, 190, {1, 1, 1, 0.5f}));                  // half-transparent white over red
+  });
+  EXPECT_TRUE(near(at(shot, 20, 15), kGreen)) << describe(at(shot, 20, 15));
+  EXPECT_TRUE(near(at(shot, 50, 30), kWhite)) << describe(at(shot, 50, 30));
+  EXPECT_TRUE(near(at(shot, w() - 30, h() - 30), kYellow)) << "inside the scissor";
+  EXPECT_TRUE(near(at(shot, w() - 70, h() - 70), kRed)) << "outside the scissor";
+  EXPECT_TRUE(near(at(shot, 110, 110), kRed)) << "zero coverage shows what is behind";
+  EXPECT_TRUE(near(at(shot, 130, 110), kBlue)) << "full coverage shows the tint";
+  EXPECT_TRUE(near(at(shot, 30, 170), Colour(255, 128, 128), 12)) << describe(at(shot, 30, 170));
+  EXPECT_EQ(renderer->stats().quadBatches, 4u);
+}
+
+TEST_F(GlRendererTest, FogSkyAndParticles) {
+  Material white;
+  white.shader = Material::Shader::Unlit;
+  FrameSettings foggy = scene();
+  foggy.fog = {.enabled = true, .colour = {0.5f, 0.5f, 0.5f}, .start = 5, .end = 20};
+  Texture shot = frame("fog", foggy, [&](Renderer& r) {
+    r.draw(box, white, placed({0, 0, 40}));
+    r.draw(box, white, placed({1.5f, 0, 4}));
+  });
+  EXPECT_TRUE(near(at(shot, w() / 2, h() / 2), Colour(128, 128, 128), 6)) << "past the fog's end only fog shows";
+  std::optional<glm::vec3> nearBox = foggy.camera.worldToScreen({1.5f, 0, 4}, w(), h());
+  EXPECT_TRUE(near(at(shot, static_cast<int>(nearBox->x), static_cast<int>(nearBox->y)), kWhite, 6)) << "before its start none";
+
+  Material sky;
+  sky.shader = Material::Shader::Sky;
+  sky.colour = {0.4f, 0.6f, 0.9f, 1};
+  FrameSettings withSky = scene();
+  withSky.sky = &sky;
+  shot = frame("sky", withSky, [](Renderer&) {});
+  Colour low = at(shot, 0, h() - 1), high = at(shot, 0, 0);
+  EXPECT_TRUE(near(low, Colour(102, 153, 230), 6)) << describe(low);
+  EXPECT_LT(high.z, low.z) << "the sky deepens upwards";
+
+  std::vector<Billboard> dot{{{0, 0, 4}, {1, 1}, {1, 0, 0, 1}}};
+  shot = frame("particles", scene(), [&](Renderer& r) { r.drawParticles(dot); });
+  Colour centre = at(shot, w() / 2, h() / 2);
+  EXPECT_TRUE(near(centre, kRed)) << describe(centre);
+  // The default particle is a round soft dot: its square's corner stays clear.
+  std::optional<glm::vec3> corner = scene().camera.worldToScreen({0.48f, 0.48f, 4}, w(), h());
+  EXPECT_TRUE(near(at(shot, static_cast<int>(corner->x), static_cast<int>(corner->y)), kBlue, 8));
+}
+
+TEST_F(GlRendererTest, MeshesOutliveAndFollowTheirChanges) {
+  Material red;
+  red.colour = {1, 0, 0, 1};
+  red.shader = Material::Shader::Unlit;
+  Mesh moving = MeshFactory::box({1, 1, 1});
+  frame("change_before", scene(), [&](Renderer& r) { r.draw(moving, red, placed({0, 0, 4})); });
+  // New geometry in the same mesh: the old upload must not linger.
+  moving = MeshFactory::box({0.2f, 0.2f, 0.2f});
+  Texture shot = frame("change_after", scene(), [&](Renderer& r) { r.draw(moving, red, placed({0, 0, 4})); });
+  EXPECT_TRUE(near(at(shot, w() / 2, h() / 2), kRed));
+  EXPECT_TRUE(near(at(shot, w() / 2 + w() / 8, h() / 2), kBlue, 2)) << "the smaller box replaced the larger";
+  {
+    Mesh temporary = MeshFactory::sphere(1);
+    frame("change_temporary", scene(), [&](Renderer& r) { r.draw(temporary, red, placed({0, 0, 4})); });
+  }
+  // Its GPU copy is freed at the next frame; that frame must still draw cleanly.
+  LogCapture log;
+  frame("change_after_free", scene(), [&](Renderer& r) { r.draw(moving, red, placed({0, 0, 4})); });
+  EXPECT_FALSE(log.contains("OpenGL reported", LogLevel::Error));
+}
+
+TEST_F(GlRendererTest, TheShadersRunOnOpenGlEs) {
+  open(true);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(renderer->isGles());
+  Material red;
+  red.colour = {1, 0, 0, 1};
+  Texture shot = frame("gles_red_box", scene(), [&](Renderer& r) {
+    r.draw(box, red, placed({0, 0, 4}));
+    std::vector<Billboard> dot{{{1.5f, 0, 4}, {0.5f, 0.5f}, {0, 1, 0, 1}}};
+    r.drawParticles(dot);
+  });
+  EXPECT_TRUE(near(at(shot, w() / 2, h() / 2), kRed)) << describe(at(shot, w() / 2, h() / 2));
+  EXPECT_TRUE(near(at(shot, 0, 0), kBlue, 2));
+}
+
+}  // namespace
+}  // namespace engine
