@@ -119,10 +119,15 @@ bool Font::hasGlyph(char32_t cp) const { return face_ && stbtt_FindGlyphIndex(&f
 
 float Font::kerning(char32_t left, char32_t right) const {
   if (!face_) return 0;
-  const int a = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(left));
-  const int b = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(right));
-  if (a == 0 || b == 0) return 0;
-  return static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, a, b)) * face_->scale;
+  Glyph a, b;
+  a.index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(left));
+  b.index = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(right));
+  return kerning(a, b);
+}
+
+float Font::kerning(const Glyph& left, const Glyph& right) const {
+  if (!face_ || left.index == 0 || right.index == 0) return 0;
+  return static_cast<float>(stbtt_GetGlyphKernAdvance(&face_->info, left.index, right.index)) * face_->scale;
 }
 
 void Font::useBoxMetrics() {
@@ -141,6 +146,7 @@ Glyph Font::rasterise(char32_t cp) {
     return g;
   }
   const int index = face_ ? stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp)) : 0;
+  g.index = index;
   if (CharClass::isBlank(cp)) {
     if (index != 0) {
       int advance = 0, bearing = 0;

@@ -43,6 +43,8 @@ struct Glyph {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   /// The face has no glyph for the code point and the placeholder box stands in.
   bool missing = false;
+  /// The face's own number for the glyph (0: none), which kerning looks pairs up by.
+  int index = 0;
 
   bool hasBitmap() const { return width > 0 && height > 0; }
 };
@@ -78,6 +80,8 @@ class Font {
   bool hasGlyph(char32_t cp) const;
   /// The pair adjustment between two code points, in atlas pixels (usually 0 or negative).
   float kerning(char32_t left, char32_t right) const;
+  /// The same for glyphs already looked up, which saves finding them again.
+  float kerning(const Glyph& left, const Glyph& right) const;
 
   const GlyphAtlas& atlas() const { return atlas_; }
   GlyphAtlas& atlas() { return atlas_; }

@@ -37,7 +37,11 @@ std::vector<Item> itemise(Font& font, std::span<const TextRun> runs, float scale
         cp = U'\n';
       }
       Item item{cp, run.color, font.glyph(cp)};
-      if (!items.empty() && items.back().cp != U'\n') item.kern = font.kerning(items.back().cp, cp) * scale;
+      // Ideographs sit on a fixed em grid and CJK fonts do not pair-kern them, so the lookup
+      // is spared where it would only ever find nothing.
+      const char32_t previous = items.empty() ? U'\n' : items.back().cp;
+      if (previous != U'\n' && !CharClass::isCjk(previous) && !CharClass::isCjk(cp))
+        item.kern = font.kerning(items.back().glyph, item.glyph) * scale;
       items.push_back(item);
     }
   }

@@ -92,6 +92,15 @@ TEST_F(SystemFont, LaysOutAMoneyLabelCentred) {
   }
 }
 
+TEST_F(SystemFont, LineWidthIncludesPairKerning) {
+  TextBox box{400, 60, static_cast<float>(font_.pixelSize()) / 2};
+  const TextLayout layout = TextLayout::build(font_, "AV", {1, 1, 1, 1}, box);
+  ASSERT_EQ(layout.lines.size(), 1u);
+  const float kern = font_.kerning(U'A', U'V');
+  EXPECT_LE(kern, 0);
+  EXPECT_NEAR(layout.lines[0].width, (font_.glyph(U'A').advance + font_.glyph(U'V').advance + kern) / 2, 1e-3f);
+}
+
 TEST(FontLocator, FindsAFaceWithCjkGlyphs) {
   const std::optional<FontFile> file = FontLocator::query();
   if (!file) GTEST_SKIP() << "fontconfig knows no font with CJK glyphs";
