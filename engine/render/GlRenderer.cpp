@@ -24,8 +24,8 @@ struct Garbage {
 };
 
 struct GlMesh final : GpuData {
+  /// Also tells which renderer made it: a renderer's garbage list is its own.
   std::shared_ptr<Garbage> garbage;
-  const void* owner = nullptr;
   GLuint vao = 0, geometry = 0, colours = 0, indices = 0;
   std::uint64_t geometryRevision = 0, colourRevision = 0;
   /// Offset (in indices) and count of each sub-mesh within the one index buffer.
@@ -40,7 +40,6 @@ struct GlMesh final : GpuData {
 
 struct GlTexture final : GpuData {
   std::shared_ptr<Garbage> garbage;
-  const void* owner = nullptr;
   GLuint name = 0;
   int width = 0, height = 0;
   std::uint64_t revision = 0;
@@ -216,10 +215,9 @@ struct GlRenderer::State {
 
   GlMesh& meshData(const Mesh& mesh) {
     auto* data = dynamic_cast<GlMesh*>(mesh.gpuData());
-    if (!data || data->owner != this) {
+    if (!data || data->garbage != garbage) {
       auto fresh = std::make_unique<GlMesh>();
       fresh->garbage = garbage;
-      fresh->owner = this;
       glGenVertexArrays(1, &fresh->vao);
       GLuint buffers[3];
       glGenBuffers(3, buffers);
@@ -295,10 +293,9 @@ struct GlRenderer::State {
       return;
     }
     auto* data = dynamic_cast<GlTexture*>(texture->gpuData());
-    if (!data || data->owner != this) {
+    if (!data || data->garbage != garbage) {
       auto fresh = std::make_unique<GlTexture>();
       fresh->garbage = garbage;
-      fresh->owner = this;
       glGenTextures(1, &fresh->name);
       data = fresh.get();
       texture->setGpuData(std::move(fresh));

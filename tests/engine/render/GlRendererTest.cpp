@@ -16,6 +16,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -337,6 +340,46 @@ TEST_F(GlRendererTest, MeshesOutliveAndFollowTheirChanges) {
   LogCapture log;
   frame("change_after_free", scene(), [&](Renderer& r) { r.draw(moving, red, placed({0, 0, 4})); });
   EXPECT_FALSE(log.contains("OpenGL reported", LogLevel::Error));
+
+  // A new window and renderer (after a context loss, say) upload the same mesh afresh.
+  open(false);
+  shot = frame("change_new_renderer", scene(), [&](Renderer& r) { r.draw(moving, red, placed({0, 0, 4})); });
+  EXPECT_TRUE(near(at(shot, w() / 2, h() / 2), kRed));
+  EXPECT_FALSE(log.contains("OpenGL reported", LogLevel::Error));
+}
+
+// The window's own event queue goes through the same translation, and a resize updates the size
+// the renderer draws at before the Resize event is handed on.
+TEST_F(GlRendererTest, WindowEventsArriveAsEngineEvents) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 12;
+  e.button.y = 34;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  std::vector<InputEvent> events;
+  platform->pollEvents(events);
+  auto find = [&](InputEvent::Type type) {
+    return std::find_if(events.begin(), events.end(), [&](const InputEvent& x) { return x.type == type; });
+  };
+  auto down = find(InputEvent::Type::PointerDown);
+  ASSERT_NE(down, events.end());
+  EXPECT_EQ(down->finger, 0);
+  EXPECT_FLOAT_EQ(down->x, 12);
+  auto resize = find(InputEvent::Type::Resize);
+  ASSERT_NE(resize, events.end());
+  EXPECT_EQ(resize->width, platform->width());
+  EXPECT_EQ(resize->height, platform->height());
+
+  std::string error;
+  SdlPlatform::Options options;
+  EXPECT_FALSE(SdlPlatform::create(options, error));
+  EXPECT_NE(error.find("only one"), std::string::npos) << error;
+  EXPECT_FALSE(renderer->screenshot()) << "no frame drawn yet";
 }
 
 TEST_F(GlRendererTest, TheShadersRunOnOpenGlEs) {

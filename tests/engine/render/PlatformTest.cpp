@@ -1,7 +1,11 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlEventTranslator.h"
+#include "engine/platform/SdlPlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -159,6 +163,32 @@ TEST_F(TranslatorTest, LosingFocusLiftsAHeldMouse) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[1].type, Type::PointerUp);
   EXPECT_EQ(out[1].finger, 0);
+}
+
+// Without a display the window cannot open; the caller gets a sentence to show, not a crash.
+TEST(SdlPlatform, NoDisplayIsAClearError) {
+  struct Env {
+    const char* name;
+    std::optional<std::string> old;
+  };
+  Env saved[] = {{"DISPLAY", {}}, {"WAYLAND_DISPLAY", {}}, {"SDL_VIDEODRIVER", {}}};
+  for (Env& e : saved) {
+    if (const char* v = std::getenv(e.name)) e.old = v;
+  }
+  setenv("DISPLAY", ":65000", 1);  // nothing listens there
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  std::string error;
+  std::unique_ptr<SdlPlatform> p = SdlPlatform::create({}, error);
+  for (const Env& e : saved) {
+    if (e.old) {
+      setenv(e.name, e.old->c_str(), 1);
+    } else {
+      unsetenv(e.name);
+    }
+  }
+  EXPECT_FALSE(p);
+  EXPECT_NE(error.find("no display available"), std::string::npos) << error;
 }
 
 TEST(HeadlessPlatform, ClockEventsAndUrlsAreTheCallers) {
