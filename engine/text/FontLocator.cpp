@@ -77,8 +77,10 @@ std::optional<FontFile> FontLocator::query(char32_t mustHave) {
   return found;
 }
 
-std::optional<FontFile> FontLocator::find() {
-  if (std::optional<FontFile> recorded = builtIn()) {
+std::optional<FontFile> FontLocator::find() { return find(builtIn()); }
+
+std::optional<FontFile> FontLocator::find(const std::optional<FontFile>& recorded) {
+  if (recorded) {
     if (isReadableFile(recorded->path)) return recorded;
     logWarning("font: {} (found when building) is gone; asking fontconfig for another CJK font", recorded->path);
   }

@@ -19,6 +19,8 @@ class FontLocator {
   /// The build-time font if it still exists, else fontconfig's choice; nothing (with a logged
   /// error) when the system has no font that covers CJK text.
   static std::optional<FontFile> find();
+  /// The same with another recorded font in place of the build's.
+  static std::optional<FontFile> find(const std::optional<FontFile>& recorded);
 
   /// The font recorded at build time, whether or not it still exists; nothing when the build
   /// found none.

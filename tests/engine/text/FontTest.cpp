@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -116,6 +117,40 @@ TEST(FontLocator, BuildTimeFontIsUsedWhileItExists) {
   const std::optional<FontFile> found = FontLocator::find();
   ASSERT_TRUE(found);
   EXPECT_EQ(found->path, recorded->path);
+}
+
+TEST(FontLocator, AsksFontconfigWhenTheRecordedFontIsGone) {
+  LogCapture log;
+  const std::optional<FontFile> found = FontLocator::find(FontFile{"/nonexistent/furrow/gone.ttc", 0});
+  EXPECT_TRUE(log.contains("/nonexistent/furrow/gone.ttc", LogLevel::Warning));
+  const std::optional<FontFile> asked = FontLocator::query();
+  ASSERT_EQ(found.has_value(), asked.has_value());
+  if (found) {
+    EXPECT_EQ(found->path, asked->path);
+  } else {
+    EXPECT_TRUE(log.contains("no installed font", LogLevel::Error));
+  }
+}
+
+TEST(FontLocator, NoCjkFontAnywhereIsReported) {
+  // A fontconfig configuration that lists no font directories: a system without fonts.
+  const std::filesystem::path config = std::filesystem::temp_directory_path() / "furrow_no_fonts.conf";
+  { std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n"; }
+  const char* previous = std::getenv("FONTCONFIG_FILE");
+  const std::string saved = previous ? previous : "";
+  setenv("FONTCONFIG_FILE", config.c_str(), 1);
+
+  LogCapture log;
+  const std::optional<FontFile> found = FontLocator::find(FontFile{"/nonexistent/furrow/gone.ttc", 0});
+  if (previous) {
+    setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  } else {
+    unsetenv("FONTCONFIG_FILE");
+  }
+  std::filesystem::remove(config);
+
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(log.contains("no installed font has CJK glyphs", LogLevel::Error));
 }
 
 struct BadFontCase {
