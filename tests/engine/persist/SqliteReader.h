@@ -24,6 +24,9 @@ class SqliteReader {
   SqliteReader& operator=(const SqliteReader&) = delete;
 
   bool ok() const { return db_ != nullptr; }
+  /// Closing the last connection normally checkpoints the log and deletes it; this keeps the files
+  /// as they were, so the next opener meets them as a crash left them.
+  void leaveLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
   sqlite3* handle() const { return db_; }
 
   /// The first column of the first row of `sql` as text; nullopt on error or no row.

@@ -21,7 +21,6 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -95,6 +94,36 @@ int lastReported(const std::string& bytes, int fallback) {
   return frame;
 }
 
+// Checks the file a killed writer left: it passes the integrity check, and holds every frame the
+// writer reported (`stored` is the last frame found), complete.
+void checkFile(const fs::path& dir, int reported, int& stored) {
+  test::SqliteReader raw(dir / "settings.sqlite3");
+  ASSERT_TRUE(raw.ok());
+  raw.leaveLogOnClose();
+  ASSERT_EQ(raw.integrity(), "ok");
+  // Opened while `raw` is open, so closing it leaves the log for the next writer to recover.
+  SqliteSettings s(dir);
+  ASSERT_TRUE(s.onDisk());
+  stored = s.getInt("frame");
+  // The writer may finish one more frame than it got to report.
+  ASSERT_GE(stored, reported) << "a reported frame was lost";
+  ASSERT_LE(stored, reported + 1);
+  for (int frame = std::max(1, stored - kSlots + 1); frame <= stored; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    ASSERT_EQ(s.getInt(slotKey("int", frame)), frame);
+    ASSERT_EQ(s.getFloat(slotKey("float", frame)), floatOf(frame));
+    ASSERT_EQ(s.getString(slotKey("text", frame)), textOf(frame));
+    ASSERT_EQ(s.getString(slotKey("bulk", frame)), bulkOf(frame));
+  }
+  if (stored > 0 && stored % 2 == 0) {
+    ASSERT_EQ(s.getInt("shifty"), stored);
+    ASSERT_EQ(s.getString("shifty"), "");
+  } else if (stored > 0) {
+    ASSERT_EQ(s.getString("shifty"), textOf(stored));
+    ASSERT_EQ(s.getInt("shifty"), 0);
+  }
+}
+
 TEST(SqliteSettingsKill, AKilledWriterLosesNoFinishedFrame) {
   test::TempDir dir;
   const fs::path file = dir / "settings.sqlite3";
@@ -109,6 +138,7 @@ TEST(SqliteSettingsKill, AKilledWriterLosesNoFinishedFrame) {
   int reported = 0;
   int rounds = 0;
   int framesWritten = 0;
+  int roundsLeavingALog = 0;
   for (; rounds < kRounds && Clock::now() < stopBy; ++rounds) {
     SCOPED_TRACE("round " + std::to_string(rounds));
     int fds[2];
@@ -137,31 +167,9 @@ TEST(SqliteSettingsKill, AKilledWriterLosesNoFinishedFrame) {
       ASSERT_EQ(reported, 0) << "frames were reported but there is no file";
       continue;
     }
-    {
-      test::SqliteReader raw(file);
-      ASSERT_TRUE(raw.ok());
-      ASSERT_EQ(raw.integrity(), "ok");
-    }
-    SqliteSettings s(dir.path());
-    ASSERT_TRUE(s.onDisk());
-    const int stored = s.getInt("frame");
-    // The writer may finish one more frame than it got to report.
-    ASSERT_GE(stored, reported) << "a reported frame was lost";
-    ASSERT_LE(stored, reported + 1);
-    for (int frame = std::max(1, stored - kSlots + 1); frame <= stored; ++frame) {
-      SCOPED_TRACE("frame " + std::to_string(frame));
-      ASSERT_EQ(s.getInt(slotKey("int", frame)), frame);
-      ASSERT_EQ(s.getFloat(slotKey("float", frame)), floatOf(frame));
-      ASSERT_EQ(s.getString(slotKey("text", frame)), textOf(frame));
-      ASSERT_EQ(s.getString(slotKey("bulk", frame)), bulkOf(frame));
-    }
-    if (stored > 0 && stored % 2 == 0) {
-      ASSERT_EQ(s.getInt("shifty"), stored);
-      ASSERT_EQ(s.getString("shifty"), "");
-    } else if (stored > 0) {
-      ASSERT_EQ(s.getString("shifty"), textOf(stored));
-      ASSERT_EQ(s.getInt("shifty"), 0);
-    }
+    int stored = 0;
+    ASSERT_NO_FATAL_FAILURE(checkFile(dir.path(), reported, stored));
+    if (fs::exists(fs::path(file) += "-wal")) ++roundsLeavingALog;
     reported = stored;
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
@@ -171,6 +179,7 @@ TEST(SqliteSettingsKill, AKilledWriterLosesNoFinishedFrame) {
   EXPECT_GT(framesWritten, 0);
   RecordProperty("rounds", rounds);
   RecordProperty("frames", framesWritten);
+  RecordProperty("roundsLeavingALog", roundsLeavingALog);
 }
 
 }  // namespace
