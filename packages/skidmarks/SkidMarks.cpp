@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,16 @@ void SkidMarks::buildMesh(SkidMarkMesh& out) const {
     // Corners 0, 1 are the earlier point's left and right, 2, 3 the later one's.
     for (std::uint32_t i : {0u, 2u, 1u, 1u, 2u, 3u}) out.indices.push_back(base + i);
   }
+}
+
+void SkidMarks::fillMesh(engine::Mesh& out) const {
+  const SkidMarkMesh& m = mesh();
+  out.setSubMeshCount(1);
+  out.setPositions(m.positions);
+  out.setNormals(m.normals);
+  out.setUvs(m.uvs);
+  out.setColours(m.colours);
+  out.setIndices(m.indices, 0);
 }
 
 }  // namespace skidmarks

@@ -23,6 +23,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+class Mesh;
+}
+
 namespace skidmarks {
 
 class SkidMarks : public engine::Component {
@@ -51,6 +55,9 @@ class SkidMarks : public engine::Component {
   /// The strips as triangles; rebuilt only after points change.
   const SkidMarkMesh& mesh() const;
   void buildMesh(SkidMarkMesh& out) const;
+  /// Puts the strips into an engine mesh (one sub-mesh) for the renderer; compare revision() to
+  /// skip a refill when nothing changed.
+  void fillMesh(engine::Mesh& mesh) const;
   /// Counts changes of the points, so a renderer can skip re-uploading unchanged strips.
   std::uint64_t revision() const { return revision_; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Mesh.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -163,6 +164,24 @@ TEST_F(Marks, BadIndicesAndCapacitiesAreReportedAndSurvived) {
   EXPECT_EQ(marks.markCount(), 1) << "a changed capacity starts the ring afresh";
   EXPECT_EQ(marks.addSkidMark({0, 0, 1}, kUp, 1.f, 0), 0) << "a ring of one never joins";
   EXPECT_EQ(marks.segmentCount(), 0);
+}
+
+TEST_F(Marks, FillsAnEngineMeshTheRendererAccepts) {
+  engine::Mesh mesh;
+  mesh.setIndices({0, 1, 2}, 3);  // leftovers of some earlier use
+  strip({0, 0, 0}, 3);
+  marks.fillMesh(mesh);
+  EXPECT_EQ(mesh.problem(), std::nullopt);
+  EXPECT_EQ(mesh.subMeshCount(), 1u);
+  EXPECT_EQ(mesh.vertexCount(), marks.mesh().positions.size());
+  EXPECT_EQ(mesh.indices(0), marks.mesh().indices);
+  EXPECT_EQ(mesh.colours(), marks.mesh().colours);
+
+  marks.clear();
+  marks.fillMesh(mesh);
+  EXPECT_EQ(mesh.vertexCount(), 0u);
+  EXPECT_EQ(mesh.indexCount(), 0u);
+  EXPECT_EQ(mesh.problem(), std::nullopt);
 }
 
 }  // namespace
