@@ -68,10 +68,10 @@ TEST_P(ShapeTest, NormalsAreUnitOutwardAndMatchWinding) {
   }
 }
 
-// A closed shape must be watertight with consistent winding: every edge, by position, is used
-// once in each direction. Seams duplicate vertices, so edges are keyed by rounded positions.
-TEST_P(ShapeTest, ClosedShapesAreWatertight) {
-  if (!GetParam().closed) GTEST_SKIP() << "open shape";
+// Consistent winding: no edge, by position, is used twice in one direction. A closed shape must
+// also be watertight: every edge has its opposite. Seams duplicate vertices, so edges are keyed
+// by rounded positions.
+TEST_P(ShapeTest, WindingIsConsistentAndClosedShapesAreWatertight) {
   Mesh m = GetParam().make();
   using Key = std::tuple<long, long, long>;
   auto key = [](const glm::vec3& p) { return Key{std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; };
@@ -85,6 +85,7 @@ TEST_P(ShapeTest, ClosedShapesAreWatertight) {
   }
   for (const auto& [edge, count] : edges) {
     EXPECT_EQ(count, 1) << "edge used twice in one direction";
+    if (!GetParam().closed) continue;
     auto reverse = edges.find({edge.second, edge.first});
     EXPECT_TRUE(reverse != edges.end() && reverse->second == 1) << "edge without its opposite";
   }
