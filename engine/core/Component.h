@@ -14,6 +14,7 @@ namespace engine {
 
 class Collider;
 class Collision;
+class Fields;
 class Object;
 class Time;
 class Transform;
@@ -83,6 +84,11 @@ class Component : public Trackable {
   virtual void onCollisionExit(const Collision& /*collision*/) {}
   /// The animation system's inverse-kinematics pass, once per animation layer.
   virtual void onIK(int /*layer*/) {}
+
+  /// Lists the fields a scene file, a save or a copy carries, in declaration order, under their
+  /// exact names (`f("speed", speed);`). A derived component calls its base's describe first.
+  /// Runtime state stays out of it, so copies and saves take settings only. See engine/reflect.
+  virtual void describe(Fields& /*fields*/) {}
 
  private:
   friend class Object;

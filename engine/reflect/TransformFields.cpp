@@ -1,0 +1,17 @@
+#include "engine/reflect/TransformFields.h"
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+TransformFields TransformFields::of(const Transform& transform) {
+  return {transform.localPosition(), transform.localEulerAngles(), transform.localScale()};
+}
+
+void TransformFields::applyTo(Transform& transform) const {
+  transform.setLocalPosition(position);
+  if (rotation != transform.localEulerAngles()) transform.setLocalEulerAngles(rotation);
+  transform.setLocalScale(scale);
+}
+
+}  // namespace engine

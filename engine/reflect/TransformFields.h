@@ -1,0 +1,30 @@
+#pragma once
+// A transform's local placement as a record, the form files and scripts use: position, rotation
+// as Euler angles in degrees (roll Z, then pitch X, then yaw Y; see Math.h) and scale.
+
+#include "engine/reflect/Fields.h"
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Transform;
+
+struct TransformFields {
+  glm::vec3 position{0};
+  glm::vec3 rotation{0};
+  glm::vec3 scale{1};
+
+  void describe(Fields& f) {
+    f("position", position);
+    f("rotation", rotation);
+    f("scale", scale);
+  }
+
+  static TransformFields of(const Transform& transform);
+  /// Sets the transform's local values. The rotation is set only when it differs from what the
+  /// transform already has, so an untouched rotation does not go through Euler angles and back.
+  void applyTo(Transform& transform) const;
+};
+
+}  // namespace engine
