@@ -4,6 +4,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>
@@ -57,6 +59,13 @@ RectGeometry Canvas::rootGeometry() {
   g.toScreen[1].y = s;
   g.valid = true;
   return g;
+}
+
+void Canvas::describe(Fields& f) {
+  f("referenceResolution", referenceResolution);
+  f("matchWidthOrHeight", matchWidthOrHeight);
+  f("sortOrder", sortOrder);
+  f("overrideSorting", overrideSorting);
 }
 
 }  // namespace engine

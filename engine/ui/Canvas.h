@@ -49,6 +49,7 @@ class Canvas : public Component {
   /// screen. Also keeps the object's Transform at the screen origin with that scale, so the world
   /// position of every element under it reads in screen pixels.
   RectGeometry rootGeometry();
+  void describe(Fields& f) override;
 };
 
 }  // namespace engine

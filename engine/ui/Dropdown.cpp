@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -231,5 +233,15 @@ void Dropdown::onDisable() {
 }
 
 void Dropdown::onDestroy() { hide(); }
+
+void Dropdown::describe(Fields& f) {
+  Selectable::describe(f);
+  f("options", options);
+  f("captionText", captionText);
+  f("listTemplate", listTemplate);
+  f("itemTemplate", itemTemplate);
+  f("createBlocker", createBlocker);
+  f("value", value_);
+}
 
 }  // namespace engine

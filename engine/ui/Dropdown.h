@@ -61,6 +61,7 @@ class Dropdown : public Selectable {
   void onPointerClick(PointerEvent& e) override;
   void onDisable() override;
   void onDestroy() override;
+  void describe(Fields& f) override;
 
  private:
   int constrain(int index, bool warn) const;

@@ -3,6 +3,7 @@
 // catches pointers over its rectangle, so the element it is on (or the nearest ancestor that
 // takes the event) receives them; it keeps catching them while a control on it is disabled.
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
@@ -15,11 +16,12 @@ class UiPainter;
 
 class Graphic : public Component {
  public:
-  glm::vec4 colour{1, 1, 1, 1};
+  Color colour;
   bool raycastTarget = true;
 
+  static glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
   /// The colour drawn: `colour` times the tint of the control that shows its state with it.
-  glm::vec4 drawColour() const { return colour * stateTint_; }
+  glm::vec4 drawColour() const { return rgba(colour) * stateTint_; }
   /// Set by a control (Selectable) whose target graphic this is; white when none.
   void setStateTint(const glm::vec4& tint) { stateTint_ = tint; }
   const glm::vec4& stateTint() const { return stateTint_; }
@@ -30,6 +32,8 @@ class Graphic : public Component {
   }
   /// Emits the graphic's quads for its current layout.
   virtual void paint(UiPainter& painter, const RectGeometry& geometry) = 0;
+
+  void describe(Fields& f) override;
 
  private:
   glm::vec4 stateTint_{1, 1, 1, 1};

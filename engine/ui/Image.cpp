@@ -1,6 +1,8 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiPainter.h"
 
@@ -119,6 +121,17 @@ void Image::paint(UiPainter& painter, const RectGeometry& geometry) {
     for (int i = 0; i < 4; ++i) corners[i] = geometry.toScreenPoint(q.position[i]);
     painter.quad(corners, q.uv, c, tex);
   }
+}
+
+void Image::describe(Fields& f) {
+  Graphic::describe(f);
+  f("picture", picture);
+  f("preserveAspect", preserveAspect);
+  f("type", type);
+  f("fillMethod", fillMethod);
+  f("fillOrigin", fillOrigin);
+  f("fillAmount", fillAmount);
+  f("fillClockwise", fillClockwise);
 }
 
 }  // namespace engine

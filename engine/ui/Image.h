@@ -49,6 +49,7 @@ class Image : public Graphic {
   const Picture& shownPicture() const { return statePicture_.empty() ? picture : statePicture_; }
 
   void paint(UiPainter& painter, const RectGeometry& geometry) override;
+  void describe(Fields& f) override;
 
  private:
   void radial(const Rect& rect, const Rect& uv, float amount, std::vector<Quad>& out) const;

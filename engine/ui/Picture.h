@@ -11,6 +11,8 @@ namespace engine {
 
 class Texture;
 
+class Fields;
+
 struct Picture {
   /// An asset name the UiSystem resolves (see UiSystem::addTexture); used when `texture` is unset.
   std::string name;
@@ -22,5 +24,8 @@ struct Picture {
   bool empty() const { return name.empty() && !texture; }
   bool operator==(const Picture&) const = default;
 };
+
+/// Files carry the name and the part used; a texture given directly is run-time state.
+void describe(Fields& f, Picture& picture);
 
 }  // namespace engine

@@ -1,8 +1,18 @@
 #include "engine/ui/Rect.h"
 
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
+
 #include <cmath>
 
 namespace engine {
+
+void describe(Fields& f, Rect& rect) {
+  f("x", rect.x);
+  f("y", rect.y);
+  f("width", rect.width);
+  f("height", rect.height);
+}
 
 glm::vec2 RectGeometry::toScreenPoint(glm::vec2 local) const {
   const glm::vec4 p = toScreen * glm::vec4(local, 0, 1);

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Fields;
+
 struct Rect {
   /// The top-left corner and the size; y grows downwards.
   float x = 0, y = 0, width = 0, height = 0;
@@ -28,6 +30,8 @@ struct Rect {
   bool contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
   bool operator==(const Rect&) const = default;
 };
+
+void describe(Fields& f, Rect& rect);
 
 struct RectGeometry {
   /// The element's rectangle in its own units, relative to its pivot.

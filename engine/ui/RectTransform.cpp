@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -67,6 +69,14 @@ RectGeometry RectTransform::geometryOf(Object& object) {
   if (RectTransform* rt = object.getComponent<RectTransform>()) return rt->geometry();
   if (Transform* parent = object.transform().parent()) return geometryOf(parent->object());
   return {};
+}
+
+void RectTransform::describe(Fields& f) {
+  f("anchorMin", anchorMin);
+  f("anchorMax", anchorMax);
+  f("pivot", pivot);
+  f("anchoredPosition", anchoredPosition);
+  f("sizeDelta", sizeDelta);
 }
 
 }  // namespace engine

@@ -66,6 +66,7 @@ class RectTransform : public Component {
   /// The geometry of any object in a canvas tree: a root canvas, an element, or a plain object
   /// that fills its parent.
   static RectGeometry geometryOf(Object& object);
+  void describe(Fields& f) override;
 
  private:
   // What the Transform's local position was last set to, so a move made through the Transform

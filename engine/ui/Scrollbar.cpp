@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,5 +73,13 @@ void Scrollbar::onDrag(PointerEvent& e) {
 }
 
 void Scrollbar::onEndDrag(PointerEvent& e) { e.use(); }
+
+void Scrollbar::describe(Fields& f) {
+  Selectable::describe(f);
+  f("size", size);
+  f("direction", direction);
+  f("handleRect", handleRect);
+  f("value", value_);
+}
 
 }  // namespace engine

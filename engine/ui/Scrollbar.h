@@ -31,6 +31,7 @@ class Scrollbar : public Selectable {
   void onBeginDrag(PointerEvent& e) override;
   void onDrag(PointerEvent& e) override;
   void onEndDrag(PointerEvent& e) override;
+  void describe(Fields& f) override;
 
  private:
   float handleSize() const;

@@ -1,6 +1,8 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -37,7 +39,9 @@ void Selectable::refresh() {
   glm::vec4 tint{1, 1, 1, 1};
   const Picture* picture = nullptr;
   if (transition == Transition::ColourTint) {
-    tint = s == State::Disabled ? colours.disabled : s == State::Pressed ? colours.pressed : colours.normal;
+    tint = Graphic::rgba(s == State::Disabled  ? colours.disabled
+                         : s == State::Pressed ? colours.pressed
+                                               : colours.normal);
   } else if (transition == Transition::PictureSwap) {
     const Picture& p = s == State::Disabled ? pictures.disabled : pictures.pressed;
     if (s != State::Normal && !p.empty()) picture = &p;
@@ -58,6 +62,25 @@ void Selectable::onPointerDown(PointerEvent& e) {
 void Selectable::onPointerUp(PointerEvent& e) {
   e.use();
   std::erase(fingersDown_, e.finger);
+}
+
+void Selectable::Colours::describe(Fields& f) {
+  f("normal", normal);
+  f("pressed", pressed);
+  f("disabled", disabled);
+}
+
+void Selectable::Pictures::describe(Fields& f) {
+  f("pressed", pressed);
+  f("disabled", disabled);
+}
+
+void Selectable::describe(Fields& f) {
+  f("interactable", interactable);
+  f("transition", transition);
+  f("targetGraphic", targetGraphic);
+  f("colours", colours);
+  f("pictures", pictures);
 }
 
 void Selectable::onDisable() {

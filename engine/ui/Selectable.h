@@ -10,6 +10,7 @@
 // shows them by a colour tint multiplied into its colour, or by a picture swapped in for its own,
 // without changing either field, so the game can still set the colour and the picture freely.
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -27,14 +28,16 @@ class Selectable : public Component, public PointerHandler {
   enum class Transition { None, ColourTint, PictureSwap };
   enum class State { Normal, Pressed, Disabled };
   struct Colours {
-    glm::vec4 normal{1, 1, 1, 1};
-    glm::vec4 pressed{0.78f, 0.78f, 0.78f, 1};
-    glm::vec4 disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    Color normal{1, 1, 1, 1};
+    Color pressed{0.78f, 0.78f, 0.78f, 1};
+    Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    void describe(Fields& f);
   };
   /// Pictures shown instead of the target's own in a state; an empty one keeps the target's.
   struct Pictures {
     Picture pressed;
     Picture disabled;
+    void describe(Fields& f);
   };
 
   bool interactable = true;
@@ -53,6 +56,7 @@ class Selectable : public Component, public PointerHandler {
   void onPointerDown(PointerEvent& e) override;
   void onPointerUp(PointerEvent& e) override;
   void onDisable() override;
+  void describe(Fields& f) override;
 
  private:
   // Fingers down on this control, so two fingers lifting one at a time leave it pressed until the last.

@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/ui/SlideAxis.h"
 
 #include <algorithm>
@@ -69,5 +71,16 @@ void Slider::onDrag(PointerEvent& e) {
 }
 
 void Slider::onEndDrag(PointerEvent& e) { e.use(); }
+
+void Slider::describe(Fields& f) {
+  Selectable::describe(f);
+  f("minValue", minValue);
+  f("maxValue", maxValue);
+  f("wholeNumbers", wholeNumbers);
+  f("direction", direction);
+  f("fillRect", fillRect);
+  f("handleRect", handleRect);
+  f("value", value_);
+}
 
 }  // namespace engine

@@ -41,6 +41,7 @@ class Slider : public Selectable {
   void onBeginDrag(PointerEvent& e) override;
   void onDrag(PointerEvent& e) override;
   void onEndDrag(PointerEvent& e) override;
+  void describe(Fields& f) override;
 
  private:
   float constrain(float value) const;

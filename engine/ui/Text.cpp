@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/World.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 #include "engine/text/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
@@ -50,6 +52,17 @@ void Text::paint(UiPainter& painter, const RectGeometry& geometry) {
                   geometry.toScreenPoint({a.x, b.y})},
                  {glm::vec2{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}}, g.color, painter.atlasPage(g.page));
   }
+}
+
+void Text::describe(Fields& f) {
+  Graphic::describe(f);
+  f("text", text);
+  f("fontSize", fontSize);
+  f("horizontal", horizontal);
+  f("vertical", vertical);
+  f("wrap", wrap);
+  f("rich", rich);
+  f("lineSpacing", lineSpacing);
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ class Text : public Graphic {
   /// `fontVersion` tells a replaced font from its successor at the same address.
   const TextLayout& layout(Font& font, const Rect& rect, std::uint64_t fontVersion = 0);
   void paint(UiPainter& painter, const RectGeometry& geometry) override;
+  void describe(Fields& f) override;
 
  private:
   struct Key {

@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/TypeOf.h"
 namespace engine {
 
 void Toggle::setIsOn(bool on) {
@@ -25,6 +27,12 @@ bool Toggle::handles(PointerEventType type) const {
 void Toggle::onPointerClick(PointerEvent& e) {
   e.use();
   if (interactable) setIsOn(!isOn_);
+}
+
+void Toggle::describe(Fields& f) {
+  Selectable::describe(f);
+  f("graphic", graphic);
+  f("isOn", isOn_);
 }
 
 }  // namespace engine

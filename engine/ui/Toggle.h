@@ -20,6 +20,7 @@ class Toggle : public Selectable {
   void refresh() override;
   bool handles(PointerEventType type) const override;
   void onPointerClick(PointerEvent& e) override;
+  void describe(Fields& f) override;
 
  private:
   bool isOn_ = true;

@@ -134,12 +134,12 @@ TEST_F(UiFixture, ControlsShowTheirStateOnTheTargetGraphic) {
   Button& b = o.addComponent<Button>();
   ui.pointerDown(0, 50, 50);
   frame();
-  EXPECT_EQ(image.drawColour(), b.colours.pressed * glm::vec4(1, 0, 0, 1));
-  EXPECT_EQ(image.colour, glm::vec4(1, 0, 0, 1)) << "the game's own colour is left alone";
+  EXPECT_EQ(image.drawColour(), Graphic::rgba(b.colours.pressed) * glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(image.colour, (Color{1, 0, 0, 1})) << "the game's own colour is left alone";
   ui.pointerUp(0, 50, 50);
   b.interactable = false;
   frame();
-  EXPECT_EQ(image.drawColour(), b.colours.disabled * glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(image.drawColour(), Graphic::rgba(b.colours.disabled) * glm::vec4(1, 0, 0, 1));
 
   b.transition = Selectable::Transition::PictureSwap;
   b.pictures.disabled.name = "grey";

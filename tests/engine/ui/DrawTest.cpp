@@ -48,7 +48,7 @@ TEST_F(DrawTest, CanvasesDrawInSortOrderThenDepthFirstInChildOrder) {
   back.addComponent<Canvas>().sortOrder = -1;
   panel("K", {0, 6}, {10, 10}, &back);
   panel("Hidden", {0, 7}, {10, 10}).setActive(false);
-  panel("Clear", {0, 8}, {10, 10}).getComponent<Image>()->colour.w = 0;
+  panel("Clear", {0, 8}, {10, 10}).getComponent<Image>()->colour.a = 0;
   panel("Off", {0, 9}, {10, 10}).getComponent<Image>()->setEnabled(false);
   EXPECT_THAT(order(), ElementsAre(6, 1, 2, 3, 4, 5));
 
@@ -85,7 +85,7 @@ TEST_F(DrawTest, QuadsCarryTheLayoutColourAndTexture) {
   Button& b = wheel.addComponent<Button>();
   ui.pointerDown(0, 100, 50);
   frame();
-  EXPECT_EQ(drawn().quadVertices[0].colour, glm::vec4(1, 0.5f, 0.25f, 1) * b.colours.pressed);
+  EXPECT_EQ(drawn().quadVertices[0].colour, glm::vec4(1, 0.5f, 0.25f, 1) * Graphic::rgba(b.colours.pressed));
 }
 
 TEST_F(DrawTest, AMissingTextureIsNamedOnceAndDrawnInPlainColour) {

@@ -1,0 +1,30 @@
+#include "engine/ui/UiComponents.h"
+
+#include "engine/reflect/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+void registerUiComponents(ComponentRegistry& registry) {
+  registry.registerComponent<Canvas>("Canvas");
+  registry.registerComponent<RectTransform>("RectTransform");
+  registry.registerComponent<Image>("Image");
+  registry.registerComponent<Text>("Text");
+  registry.registerComponent<Button>("Button");
+  registry.registerComponent<EventTrigger>("EventTrigger");
+  registry.registerComponent<Slider>("Slider");
+  registry.registerComponent<Scrollbar>("Scrollbar");
+  registry.registerComponent<Toggle>("Toggle");
+  registry.registerComponent<Dropdown>("Dropdown");
+}
+
+}  // namespace engine
