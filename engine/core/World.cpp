@@ -9,11 +9,15 @@ namespace engine {
 World::World(std::uint64_t seed)
     : random_(seed), activeScene_(std::make_unique<Scene>("")), keptScene_(std::make_unique<Scene>("KeptAcrossLoads", true)) {}
 
-World::~World() {
-  // Tear down like a scene unload so every component hears its disable and destroy hooks while
-  // the rest of the world still exists.
+World::~World() { destroyAll(); }
+
+void World::destroyAll() {
+  // Like a scene unload, so every component hears its hooks while the rest of the world exists.
   for (Object* root : roots()) destroyNow(*root);
   objects_.clear();
+  components_.clear();
+  pendingCreate_.clear();
+  pendingDestroy_.clear();
 }
 
 Object& World::createObject(std::string name, Transform* parent) {

@@ -107,6 +107,10 @@ class World {
   /// Runs `count` frames of a fixed length (headless runs and tests).
   void runFrames(int count, double frameSeconds = 1.0 / 60.0);
 
+  /// Tears down every object now, kept ones included, as a scene unload does: each component
+  /// hears its disable and destroy hooks. Owners of subsystems call it before those go away.
+  void destroyAll();
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

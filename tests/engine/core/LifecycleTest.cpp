@@ -129,3 +129,17 @@ TEST(Lifecycle, RefToAnInterface) {
   world.frame(1.0 / 60);
   EXPECT_FALSE(ref);
 }
+
+TEST(Lifecycle, DestroyAllTearsDownKeptObjectsToo) {
+  Journal j;
+  World world;
+  Object& kept = world.createObject("kept");
+  Ref<Recorder> r(kept.addComponent<Recorder>(j, "kept"));
+  world.keepOnLoad(kept);
+  world.createObject("plain").addComponent<Recorder>(j, "plain");
+  j.clear();
+  world.destroyAll();
+  EXPECT_FALSE(r);
+  EXPECT_TRUE(world.objects().empty());
+  EXPECT_THAT(j, ElementsAre("kept:disable", "kept:destroy", "plain:disable", "plain:destroy"));
+}
