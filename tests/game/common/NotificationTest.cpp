@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "game/common/Notification.h"
+
+namespace {
+
+TEST(Notification, SnapshotOfAPlacementRestoresItUnderAnotherParent) {
+  engine::World world;
+  engine::Object& tilted = world.createObject("Tilted");
+  tilted.transform().setLocalPosition({3, -1, 7});
+  tilted.transform().setLocalEulerAngles({10, 250, -30});
+  tilted.transform().setLocalScale({2, 2, 2});
+  engine::Object& source = world.createObject("Source", &tilted.transform());
+  source.transform().setLocalPosition({1, 2, 3});
+  source.transform().setLocalEulerAngles({20, 45, 5});
+
+  const TransfromObj snapshot = Notification::GetTransformValues(source.transform());
+  EXPECT_EQ(snapshot.position, source.transform().position());
+  EXPECT_EQ(snapshot.rotation, source.transform().eulerAngles());
+
+  engine::Object& other = world.createObject("Other");
+  other.transform().setLocalEulerAngles({0, 90, 0});
+  engine::Object& target = world.createObject("Target", &other.transform());
+  Notification::SetTransformValues(target.transform(), snapshot);
+
+  const glm::vec3 p = target.transform().position();
+  EXPECT_NEAR(p.x, snapshot.position.x, 1e-4f);
+  EXPECT_NEAR(p.y, snapshot.position.y, 1e-4f);
+  EXPECT_NEAR(p.z, snapshot.position.z, 1e-4f);
+  EXPECT_LT(engine::angle(target.transform().rotation(), source.transform().rotation()), 1e-2f);
+  // Setting the rotation after the position must not move the object again.
+  const TransfromObj again = Notification::GetTransformValues(target.transform());
+  EXPECT_NEAR(glm::length(again.position - snapshot.position), 0, 1e-4f);
+}
+
+TEST(Notification, EnumIndexIsThePositionOfTheName) {
+  struct Case {
+    ProductNames value;
+    int index;
+  };
+  for (const Case& c :
+       {Case{ProductNames::Wheat, 0}, Case{ProductNames::Rice, 2}, Case{ProductNames::Milk, 3},
+        Case{ProductNames::Null, 5}, Case{static_cast<ProductNames>(9), 0}, Case{static_cast<ProductNames>(-1), 0}}) {
+    EXPECT_EQ(Notification::GetEnumIndex(c.value), c.index) << static_cast<int>(c.value);
+  }
+}
+
+TEST(Notification, SetActiveOtherSwitchesOffThenOnAndSkipsWhatIsMissing) {
+  engine::World world;
+  engine::Object& a = world.createObject("A");
+  engine::Object& b = world.createObject("B");
+  b.setActive(false);
+  Notification::SetActiveOther(&a, &b);
+  EXPECT_FALSE(a.activeSelf());
+  EXPECT_TRUE(b.activeSelf());
+  // Off and on the same object: it ends on.
+  Notification::SetActiveOther(&b, &b);
+  EXPECT_TRUE(b.activeSelf());
+  Notification::SetActiveOther(nullptr, &a);
+  EXPECT_TRUE(a.activeSelf());
+  Notification::SetActiveOther(&a, nullptr);
+  EXPECT_FALSE(a.activeSelf());
+}
+
+TEST(Notification, SetEventsWiresTheMarkersThreeCallables) {
+  struct Marker {
+    std::function<void(const std::string&)> TriggerEnter, TriggerStay, TriggerExit;
+  };
+  Marker marker;
+  std::string heard;
+  Notification::SetEvents(
+      &marker, [&](const std::string& c) { heard += "enter:" + c + " "; },
+      [&](const std::string& c) { heard += "stay:" + c + " "; }, [&](const std::string& c) { heard += "exit:" + c; });
+  marker.TriggerEnter("Trailler");
+  marker.TriggerStay("Trailler");
+  marker.TriggerExit("Trailler");
+  EXPECT_EQ(heard, "enter:Trailler stay:Trailler exit:Trailler");
+
+  Notification::SetEvents(static_cast<Marker*>(nullptr), marker.TriggerEnter, marker.TriggerStay, marker.TriggerExit);
+}
+
+}  // namespace
