@@ -56,7 +56,7 @@ int Dropdown::constrain(int index, bool warn) const {
 
 void Dropdown::assign(int index, bool notify) {
   const int v = constrain(index, true);
-  const bool changed = v != value_;
+  const bool changed = v != value();
   value_ = v;
   refreshShownValue();
   if (changed && notify) onValueChanged(value_);

@@ -40,8 +40,8 @@ class Dropdown : public Selectable {
   /// Runs with the new index whenever the choice changes (not through setValueWithoutNotify).
   Hook<void(int)> onValueChanged;
 
-  /// The chosen index; 0 when there are no options.
-  int value() const { return value_; }
+  /// The chosen index, within the options; 0 when there are none.
+  int value() const { return constrain(value_, false); }
   /// Out-of-range indexes are clamped to the options, with a warning.
   void setValue(int index);
   void setValueWithoutNotify(int index);

@@ -136,7 +136,14 @@ TEST_F(UiFixture, ControlsShowTheirStateOnTheTargetGraphic) {
   frame();
   EXPECT_EQ(image.drawColour(), Graphic::rgba(b.colours.pressed) * glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(image.colour, (Color{1, 0, 0, 1})) << "the game's own colour is left alone";
+  // A second finger on it, then the first one lifts: still held down.
+  ui.pointerDown(1, 60, 60);
   ui.pointerUp(0, 50, 50);
+  frame();
+  EXPECT_EQ(b.state(), Selectable::State::Pressed);
+  ui.pointerUp(1, 60, 60);
+  frame();
+  EXPECT_EQ(image.drawColour(), glm::vec4(1, 0, 0, 1));
   b.interactable = false;
   frame();
   EXPECT_EQ(image.drawColour(), Graphic::rgba(b.colours.disabled) * glm::vec4(1, 0, 0, 1));
