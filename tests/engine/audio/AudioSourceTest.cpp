@@ -1,3 +1,5 @@
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -176,17 +179,16 @@ TEST(AudioSource, PlayIsRefusedWhileDisabledOrInactive) {
   AudioSource::Settings settings = looping("engine");
   settings.playOnEnable = false;
   AudioSource& source = rig.source(settings);
+  LogCapture log;
   source.setEnabled(false);
-  {
-    LogCapture log;
-    source.play();
-    EXPECT_FALSE(source.isPlaying());
-    EXPECT_TRUE(log.contains("Sound", LogLevel::Warning));
-  }
+  source.play();
+  EXPECT_FALSE(source.isPlaying());
   source.setEnabled(true);
   source.object().setActive(false);
   source.play();
   EXPECT_FALSE(source.isPlaying());
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_TRUE(log.contains("'Sound' is disabled or inactive", LogLevel::Warning));
   source.object().setActive(true);
   source.play();
   EXPECT_TRUE(source.isPlaying());
@@ -464,12 +466,42 @@ TEST(AudioSource, DescribedSettingsRoundTripThroughJson) {
   EXPECT_EQ(rig.loudness(), 0.0f);  // the other sources in the rig do not play
 }
 
-TEST(AudioSource, IsRegisteredForSceneFiles) {
-  ComponentRegistry registry;
-  registerAudioComponents(registry);
-  std::unique_ptr<Component> made = registry.create("AudioSource");
-  ASSERT_NE(dynamic_cast<AudioSource*>(made.get()), nullptr);
-  EXPECT_EQ(registry.nameOf(*made), "AudioSource");
+// A scene file's fields are in place before the source's hooks run: it plays the file's clip,
+// through the file's group, from the moment the scene is built.
+TEST(AudioSource, ConfiguredFromASceneFile) {
+  AudioRig rig;
+  AssetLibrary library(std::filesystem::temp_directory_path());
+  registerAudioComponents(library.components());
+  SceneLoader loader(rig.world, library);
+  LogCapture log;
+  loader.loadSceneText(R"({"objects": [
+    {"name": "Radio", "components": [
+      {"type": "AudioSource", "fields": {"clip": "engine", "loop": true, "group": "Music"}}]},
+    {"name": "Button", "components": [
+      {"type": "AudioSource", "fields": {"clip": "click", "playOnEnable": false}}]},
+    {"name": "Broken", "components": [
+      {"type": "AudioSource", "fields": {"clip": "horn", "volume": "loud"}}]}
+  ]})",
+                       "sounds");
+  AudioSource* radio = rig.world.findObject("Radio")->getComponent<AudioSource>();
+  AudioSource* button = rig.world.findObject("Button")->getComponent<AudioSource>();
+  AudioSource* broken = rig.world.findObject("Broken")->getComponent<AudioSource>();
+  ASSERT_TRUE(radio && button && broken);
+
+  EXPECT_TRUE(radio->isPlaying());
+  EXPECT_FALSE(button->isPlaying());
+  button->play();
+  EXPECT_TRUE(button->isPlaying());
+  rig.world.runFrames(40);  // the click and the broken source's horn are over
+  ASSERT_TRUE(rig.audio.mixer().setFloat("bgVolume", kSilenceDb));
+  EXPECT_EQ(rig.loudness(), 0.0f);
+
+  // A mistyped field is named, and the source keeps its default for it.
+  ASSERT_EQ(loader.errors().size(), 1u);
+  EXPECT_EQ(loader.errors()[0].object, "Broken");
+  EXPECT_NE(loader.errors()[0].field.find("volume"), std::string::npos) << loader.errors()[0].text();
+  EXPECT_EQ(broken->settings().volume, 1.0f);
+  EXPECT_EQ(broken->settings().clip, "horn");
 }
 
 }  // namespace
