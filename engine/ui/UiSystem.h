@@ -10,8 +10,9 @@
 // first, only on active objects. How the events then travel is described in PointerHandler.h.
 //
 // Drawing: every active canvas, in sort order, depth first in child order, goes through the
-// renderer's 2D quad call, between the renderer's begin() and end(). Without a renderer (headless)
-// nothing is drawn, while layout and hit-testing work the same.
+// renderer's 2D quad call, between the renderer's begin() and end(): either as an overlay of the
+// frame's owner (`draw`), or from this stage when a renderer is set and already in its frame.
+// Without a renderer (headless) nothing is drawn, while layout and hit-testing work the same.
 
 #include "engine/core/Subsystem.h"
 #include "engine/platform/InputEvent.h"
@@ -47,7 +48,7 @@ class UiSystem : public Subsystem {
   static constexpr int kAutomationFinger = -1;
 
   /// Add it to the world (`world.addSubsystem`) for it to take part in frames; it leaves the
-  /// world when destroyed.
+  /// world when destroyed, so the world must outlive it (call world.destroyAll() first).
   explicit UiSystem(World& world);
   ~UiSystem() override;
   UiSystem(const UiSystem&) = delete;
