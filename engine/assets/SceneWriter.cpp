@@ -48,17 +48,18 @@ Json entry(const Object& o, const ComponentRegistry& registry, const RefPaths& p
   const TransformFields placement = TransformFields::of(o.transform());
   j["transform"] = writeJson(&placement, typeOf<TransformFields>());
   Json components = Json::array();
-  for (const auto& c : o.components()) {
-    if (!c->alive()) continue;
-    const std::string type = registry.nameOf(*c);
+  for (const auto& owned : o.components()) {
+    const Component& c = *owned;
+    if (!c.alive()) continue;
+    const std::string type = registry.nameOf(c);
     if (type.empty()) {
-      logWarning("writing '{}': {} is not a registered component type, so it is left out", o.path(), typeName(typeid(*c)));
+      logWarning("writing '{}': {} is not a registered component type, so it is left out", o.path(), typeName(typeid(c)));
       continue;
     }
     Json component = Json::object();
     component["type"] = type;
-    if (!c->enabled()) component["enabled"] = false;
-    Json fields = writeJson(c.get(), typeOf<Component>(), &paths);
+    if (!c.enabled()) component["enabled"] = false;
+    Json fields = writeJson(&c, typeOf<Component>(), &paths);
     if (!fields.empty()) component["fields"] = std::move(fields);
     components.push_back(std::move(component));
   }

@@ -66,18 +66,19 @@ class TreeCopy {
     o.transform().setLocalPosition(from.localPosition());
     o.transform().setLocalRotation(from.localRotation());
     o.transform().setLocalScale(from.localScale());
-    for (const auto& c : original.components()) {
-      if (!c->alive()) continue;
-      const ComponentRegistry::Entry* entry = registry_.find(*c);
+    for (const auto& owned : original.components()) {
+      const Component& c = *owned;
+      if (!c.alive()) continue;
+      const ComponentRegistry::Entry* entry = registry_.find(c);
       if (!entry) {
         logError("copying '{}': {} is not a registered component type, so it is left out", original.path(),
-                 typeName(typeid(*c)));
+                 typeName(typeid(c)));
         continue;
       }
       Component& made = o.addComponent(entry->create());
-      made.setEnabled(c->enabled());
-      components_.emplace_back(c.get(), &made);
-      componentMap_[c.get()] = &made;
+      made.setEnabled(c.enabled());
+      components_.emplace_back(&c, &made);
+      componentMap_[&c] = &made;
     }
     for (const Node& child : node.children) build(child, &o.transform());
     if (!original.activeSelf()) o.setActive(false);

@@ -29,9 +29,10 @@ Json floatJson(float f) {
   if (!std::isfinite(f)) return nullptr;
   // The shortest text that reads back as the same float, held as the double nearest that text,
   // so the file says 0.1 rather than 0.10000000149011612.
-  const std::string text = fmt::format("{}", f);
+  char text[32];
+  const auto written = fmt::format_to_n(text, sizeof text, "{}", f);
   double d = f;
-  std::from_chars(text.data(), text.data() + text.size(), d);
+  std::from_chars(text, written.out, d);
   return d;
 }
 
