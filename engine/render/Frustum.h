@@ -1,0 +1,28 @@
+#pragma once
+// The volume a camera sees, as six planes facing inwards, for throwing away what cannot appear
+// before it is submitted (field tiles behind the camera or past the far clip).
+
+#include "engine/render/BoundingSphere.h"
+#include "engine/render/CameraView.h"
+
+#include <array>
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+class Frustum {
+ public:
+  /// The view of `camera` on a screen of `aspect` = width / height.
+  Frustum(const CameraView& camera, float aspect);
+
+  /// False only when the whole sphere lies outside one of the planes. Spheres near a corner may
+  /// pass without being visible; that costs a draw, never a missing object.
+  bool intersects(const BoundingSphere& sphere) const;
+
+ private:
+  // (normal, d) with unit normals: a point p is inside when dot(normal, p) + d >= 0.
+  std::array<glm::vec4, 6> planes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/render/MaterialSettings.h"
+
+#include "engine/reflect/Fields.h"
+#include "engine/render/BitEqual.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Material::Shader>, 4> kShaders{{
+    {"lit", Material::Shader::Lit},
+    {"unlit", Material::Shader::Unlit},
+    {"sky", Material::Shader::Sky},
+    {"particle", Material::Shader::Particle},
+}};
+
+}  // namespace
+
+MaterialSettings MaterialSettings::of(const Color& colour, std::string shader) {
+  MaterialSettings s;
+  s.colour = colour;
+  s.shader = std::move(shader);
+  return s;
+}
+
+std::optional<Material::Shader> MaterialSettings::shaderFromName(std::string_view name) {
+  for (const auto& [n, shader] : kShaders) {
+    if (n == name) return shader;
+  }
+  return std::nullopt;
+}
+
+std::string_view MaterialSettings::shaderName(Material::Shader shader) {
+  for (const auto& [n, s] : kShaders) {
+    if (s == shader) return n;
+  }
+  return "lit";
+}
+
+std::shared_ptr<Material> MaterialSettings::make(std::string& problem) const {
+  problem.clear();
+  auto m = std::make_shared<Material>();
+  if (auto s = shaderFromName(shader)) {
+    m->shader = *s;
+  } else {
+    problem = fmt::format("unknown shader '{}' (known: lit, unlit, sky, particle); drawn lit", shader);
+  }
+  m->colour = toVec4(colour);
+  m->transparent = transparent;
+  m->doubleSided = doubleSided;
+  return m;
+}
+
+bool MaterialSettings::sameAs(const MaterialSettings& o) const {
+  return shader == o.shader && bitEqual(colour, o.colour) && transparent == o.transparent && doubleSided == o.doubleSided;
+}
+
+void MaterialSettings::describe(Fields& f) {
+  f("shader", shader);
+  f("colour", colour);
+  f("transparent", transparent);
+  f("doubleSided", doubleSided);
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/MaterialSettings.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+bool anyMaterial(const std::vector<std::shared_ptr<Material>>& materials) {
+  return std::any_of(materials.begin(), materials.end(), [](const auto& m) { return m != nullptr; });
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, Renderer& renderer, Platform& platform)
+    : world_(world), renderer_(renderer), platform_(platform) {}
+
+void RenderSystem::render() {
+  keptAlive_.clear();
+  stats_ = {};
+  framePresented_ = false;
+  const int width = platform_.width(), height = platform_.height();
+  const float aspect = width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+
+  settings_ = FrameSettings{};
+  RenderSettings* look = RenderSettings::find(world_);
+  if (look) {
+    settings_.ambient = rgb(look->ambient);
+    settings_.fog.enabled = look->fog;
+    settings_.fog.colour = rgb(look->fogColour);
+    settings_.fog.start = look->fogStart;
+    settings_.fog.end = look->fogEnd;
+  }
+  if (Light* light = Light::main(world_)) {
+    settings_.light.direction = light->direction();
+    settings_.light.colour = light->radiance();
+  } else {
+    settings_.light.colour = glm::vec3(0);
+  }
+  Camera* camera = Camera::main(world_);
+  if (camera) {
+    settings_.camera = camera->view();
+    settings_.clearColour = toVec4(camera->clearColour);
+    if (camera->useSky && look) {
+      const std::shared_ptr<Material>& sky = look->skyMaterial();
+      settings_.sky = sky.get();
+      if (sky) keptAlive_.push_back(sky);
+    }
+  }
+
+  renderer_.begin(settings_);
+  if (camera) {
+    drawScene(aspect);
+    drawParticles();
+  }
+  runningOverlays_ = true;
+  for (const Pass& pass : overlays_) {
+    if (!pass.removed) pass.draw(renderer_);
+  }
+  runningOverlays_ = false;
+  std::erase_if(overlays_, [](const Pass& p) { return p.removed; });
+  for (Pass& pass : addedDuringRun_) {
+    if (!pass.removed) insert(std::move(pass));
+  }
+  addedDuringRun_.clear();
+  renderer_.end();
+  drewFrame_ = true;
+}
+
+void RenderSystem::drawScene(float aspect) {
+  const Frustum frustum(settings_.camera, aspect);
+  for (MeshRenderer* r : world_.findAll<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    const std::shared_ptr<Mesh>& mesh = r->mesh();
+    const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
+    if (!mesh) continue;
+    if (!anyMaterial(materials)) {
+      if (!r->warnedNoMaterial_) logWarning("MeshRenderer on '{}' has no material; nothing is drawn", r->object().path());
+      r->warnedNoMaterial_ = true;
+      continue;
+    }
+    if (!frustum.intersects(r->worldBounds())) {
+      ++stats_.culled;
+      continue;
+    }
+    renderer_.draw(*mesh, materials, r->transform().localToWorld());
+    keptAlive_.push_back(mesh);
+    for (const auto& m : materials) {
+      if (m) keptAlive_.push_back(m);
+    }
+    ++stats_.drawn;
+  }
+}
+
+void RenderSystem::drawParticles() {
+  for (ParticleSystem* p : world_.findAll<ParticleSystem>()) {
+    if (!p->enabled()) continue;
+    billboards_.clear();
+    p->emitter().appendBillboards(billboards_);
+    if (billboards_.empty()) continue;
+    renderer_.drawParticles(billboards_, p->material.get());
+    if (p->material) keptAlive_.push_back(p->material);
+    ++stats_.particleSystems;
+  }
+}
+
+void RenderSystem::insert(Pass pass) {
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), pass.order,
+                             [](int order, const Pass& p) { return order < p.order; });
+  overlays_.insert(at, std::move(pass));
+}
+
+int RenderSystem::addOverlay(Overlay overlay, int order) {
+  if (!overlay) {
+    logWarning("RenderSystem::addOverlay given an empty callable; ignored");
+    return 0;
+  }
+  Pass pass{nextOverlayId_++, order, std::move(overlay)};
+  const int id = pass.id;
+  if (runningOverlays_) {
+    addedDuringRun_.push_back(std::move(pass));
+  } else {
+    insert(std::move(pass));
+  }
+  return id;
+}
+
+void RenderSystem::removeOverlay(int id) {
+  for (auto* list : {&overlays_, &addedDuringRun_}) {
+    for (Pass& p : *list) {
+      if (p.id == id) p.removed = true;
+    }
+  }
+  if (!runningOverlays_) std::erase_if(overlays_, [](const Pass& p) { return p.removed; });
+}
+
+void RenderSystem::present() {
+  platform_.present();
+  framePresented_ = true;
+}
+
+std::optional<Texture> RenderSystem::capture(std::string& error) {
+  if (!drewFrame_) {
+    error = "no frame has been drawn yet";
+    return std::nullopt;
+  }
+  if (framePresented_) {
+    error = "the last frame was already presented; capture it after World::frame and before present()";
+    return std::nullopt;
+  }
+  std::optional<Texture> shot = renderer_.screenshot();
+  if (!shot) error = "this renderer keeps no pixels (headless runs have no screenshots)";
+  return shot;
+}
+
+bool RenderSystem::screenshot(const std::string& path, std::string& error) {
+  std::optional<Texture> shot = capture(error);
+  if (!shot) {
+    logWarning("screenshot '{}' not taken: {}", path, error);
+    return false;
+  }
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return shot->savePng(path, &error);
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// Draws the world at the rendering stage of the frame: the main camera's view (see Camera) with
+// the scene's light (Light) and look (RenderSettings), every enabled MeshRenderer on an active
+// object at its world placement, the particle systems, then the overlays other modules add (the
+// UI's 2D quads), and ends the frame. The app shows it afterwards with present().
+//
+//   engine::RenderSystem render(world, renderer, platform);  // GlRenderer in a window,
+//   world.addSubsystem(render);                               // NullRenderer headless
+//   for (;;) { world.frame(dt); render.present(); }
+//
+// Renderers whose bounding sphere lies wholly outside the camera's view (behind it, past the far
+// clip, off to a side) are not submitted. Without a main camera only the overlays are drawn, on
+// the clear colour. Meshes and materials drawn in a frame are kept alive until the next frame
+// begins, so an overlay that replaces one cannot leave the renderer pointing at freed data.
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/FrameSettings.h"
+#include "engine/render/Texture.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Platform;
+class Renderer;
+class World;
+
+class RenderSystem : public Subsystem {
+ public:
+  using Overlay = std::function<void(Renderer&)>;
+
+  /// Counts of the last frame drawn.
+  struct Stats {
+    int drawn = 0;   ///< MeshRenderers submitted
+    int culled = 0;  ///< MeshRenderers outside the view
+    int particleSystems = 0;
+  };
+
+  /// All three must outlive the system (and remove it from the world before they go).
+  RenderSystem(World& world, Renderer& renderer, Platform& platform);
+
+  void render() override;
+
+  /// Adds a pass drawn over the 3D scene in each frame, before the frame ends: lower `order`
+  /// first, equal orders in the order added. Returns an id for removeOverlay. An overlay added
+  /// or removed while overlays run takes effect from the next frame.
+  int addOverlay(Overlay overlay, int order = 0);
+  void removeOverlay(int id);
+
+  /// Shows the frame just drawn (the platform's present()); screenshots must be taken before it.
+  void present();
+
+  /// Writes the last frame drawn to a PNG file, making its folder if needed. False, with `error`
+  /// saying why, when there is no frame yet, it was already presented, or the renderer draws no
+  /// pixels (headless runs).
+  bool screenshot(const std::string& path, std::string& error);
+  /// The last frame drawn as an image, rows top first; nothing (with `error`) as above.
+  std::optional<Texture> capture(std::string& error);
+
+  /// The settings the last frame was drawn with.
+  const FrameSettings& lastSettings() const { return settings_; }
+  const Stats& stats() const { return stats_; }
+  Renderer& renderer() const { return renderer_; }
+  Platform& platform() const { return platform_; }
+
+ private:
+  struct Pass {
+    int id;
+    int order;
+    Overlay draw;
+    bool removed = false;
+  };
+  void insert(Pass pass);
+  void drawScene(float aspect);
+  void drawParticles();
+
+  World& world_;
+  Renderer& renderer_;
+  Platform& platform_;
+  FrameSettings settings_;
+  Stats stats_;
+  std::vector<Pass> overlays_;
+  int nextOverlayId_ = 1;
+  bool runningOverlays_ = false;
+  std::vector<Pass> addedDuringRun_;
+  std::vector<std::shared_ptr<const void>> keptAlive_;
+  std::vector<Billboard> billboards_;
+  bool framePresented_ = false;
+  bool drewFrame_ = false;
+};
+
+}  // namespace engine

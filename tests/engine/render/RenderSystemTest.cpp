@@ -1,0 +1,383 @@
+// The rendering components through the world's frame loop, drawn by the null renderer: what is
+// submitted, with which placement and materials, from which camera, and what is left out.
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MakeShape.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+bool nearlyEqual(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c) {
+    if (!glm::all(glm::epsilonEqual(a[c], b[c], 1e-4f))) return false;
+  }
+  return true;
+}
+
+class RenderSystemTest : public testing::Test {
+ protected:
+  void SetUp() override { world.addSubsystem(system); }
+
+  /// A camera 10 m behind the origin looking along +Z.
+  Camera& addCamera(const std::string& name = "Camera", const glm::vec3& position = {0, 0, -10}) {
+    Object& o = world.createObject(name);
+    o.transform().setPosition(position);
+    return o.addComponent<Camera>();
+  }
+
+  const FrameList& frame() const { return renderer.lastFrame(); }
+
+  /// The world matrices the last frame drew `mesh` with, in submission order.
+  std::vector<glm::mat4> drawsOf(const Mesh* mesh) const {
+    std::vector<glm::mat4> out;
+    for (const auto& d : frame().meshes) {
+      if (d.mesh == mesh) out.push_back(d.world);
+    }
+    return out;
+  }
+
+  World world;
+  HeadlessPlatform platform{320, 240};
+  NullRenderer renderer;
+  RenderSystem system{world, renderer, platform};
+};
+
+TEST_F(RenderSystemTest, DrawsEachActiveEnabledRendererWithItsWorldMatrixAndMaterials) {
+  addCamera();
+  Object& parent = makeShape(world, MeshShape::box({1, 1, 1}), {1, 0, 0, 1}, "Parent");
+  parent.transform().setPosition({1, 2, 3});
+  parent.transform().setLocalEulerAngles({0, 90, 0});
+  Object& child = makeShape(world, MeshShape::sphere(0.5f), {0, 1, 0, 1}, "Child", &parent.transform());
+  child.transform().setLocalPosition({0, 1, 0});
+  child.transform().setLocalScale({2, 2, 2});
+
+  // A mesh set by code with two sub-meshes and a material for each.
+  Object& twoPart = world.createObject("TwoPart");
+  auto& tp = twoPart.addComponent<MeshRenderer>();
+  auto mesh = std::make_shared<Mesh>(MeshFactory::box({1, 1, 1}));
+  std::vector<std::uint32_t> all = mesh->indices();
+  mesh->setIndices({all.begin(), all.begin() + 18}, 0);
+  mesh->setIndices({all.begin() + 18, all.end()}, 1);
+  tp.setMesh(mesh);
+  tp.setSharedMaterials({std::make_shared<Material>(), std::make_shared<Material>()});
+
+  Object& hiddenParent = world.createObject("HiddenParent");
+  makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1}, "UnderHidden", &hiddenParent.transform());
+  hiddenParent.setActive(false);
+  Object& switchedOff = makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1}, "SwitchedOff");
+  switchedOff.getComponent<MeshRenderer>()->setEnabled(false);
+
+  world.runFrames(1);
+
+  ASSERT_EQ(renderer.framesEnded(), 1u);
+  EXPECT_EQ(system.stats().drawn, 3);
+  EXPECT_EQ(renderer.stats().meshDraws, 3u);
+  EXPECT_EQ(renderer.stats().subMeshDraws, 4u) << "one per sub-mesh that has a material";
+  ASSERT_EQ(frame().meshes.size(), 4u);
+
+  const glm::mat4 parentWorld = compose({1, 2, 3}, eulerToQuat({0, 90, 0}), {1, 1, 1});
+  auto parentDraws = drawsOf(parent.getComponent<MeshRenderer>()->mesh().get());
+  ASSERT_EQ(parentDraws.size(), 1u);
+  EXPECT_TRUE(nearlyEqual(parentDraws[0], parentWorld));
+  auto childDraws = drawsOf(child.getComponent<MeshRenderer>()->mesh().get());
+  ASSERT_EQ(childDraws.size(), 1u);
+  EXPECT_TRUE(nearlyEqual(childDraws[0], parentWorld * compose({0, 1, 0}, glm::quat(1, 0, 0, 0), {2, 2, 2})));
+  EXPECT_EQ(frame().meshes[0].material->colour, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(frame().meshes[1].material->colour, glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(frame().meshes[2].material, tp.sharedMaterials()[0].get());
+  EXPECT_EQ(frame().meshes[3].material, tp.sharedMaterials()[1].get());
+  EXPECT_EQ(frame().meshes[3].subMesh, 1u);
+
+  // Switching back on shows them the next frame.
+  hiddenParent.setActive(true);
+  switchedOff.getComponent<MeshRenderer>()->setEnabled(true);
+  world.runFrames(1);
+  EXPECT_EQ(system.stats().drawn, 5);
+}
+
+TEST_F(RenderSystemTest, MainCameraChoice) {
+  struct Cam {
+    const char* tag;
+    bool enabled;
+    bool active;
+    float depth;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cam> cameras;
+    int expected;  // index into cameras, -1 for none
+  };
+  const std::vector<Case> cases = {
+      {"no camera at all", {}, -1},
+      {"the first camera when none is tagged", {{"Untagged", true, true, 0}, {"Untagged", true, true, 0}}, 0},
+      {"a tagged camera beats an earlier untagged one", {{"Untagged", true, true, 0}, {"MainCamera", true, true, 0}}, 1},
+      {"a disabled tagged camera does not count",
+       {{"MainCamera", false, true, 0}, {"Untagged", true, true, 0}}, 1},
+      {"nor one on an inactive object", {{"MainCamera", true, false, 0}, {"Untagged", true, true, 0}}, 1},
+      {"the first of two tagged cameras", {{"MainCamera", true, true, 0}, {"MainCamera", true, true, 0}}, 0},
+      {"the deeper of two candidates", {{"Untagged", true, true, 0}, {"Untagged", true, true, 2}}, 1},
+      {"only disabled cameras", {{"MainCamera", false, true, 0}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    std::vector<Camera*> made;
+    for (std::size_t i = 0; i < c.cameras.size(); ++i) {
+      const Cam& spec = c.cameras[i];
+      Object& o = w.createObject("Camera" + std::to_string(i));
+      o.setTag(spec.tag);
+      o.transform().setPosition({static_cast<float>(i), 0, 0});
+      auto& cam = o.addComponent<Camera>();
+      cam.depth = spec.depth;
+      cam.setEnabled(spec.enabled);
+      o.setActive(spec.active);
+      made.push_back(&cam);
+    }
+    EXPECT_EQ(Camera::main(w), c.expected < 0 ? nullptr : made[static_cast<std::size_t>(c.expected)]);
+
+    NullRenderer r;
+    RenderSystem s(w, r, platform);
+    w.addSubsystem(s);
+    w.runFrames(1);
+    const float x = c.expected < 0 ? 0.0f : static_cast<float>(c.expected);
+    EXPECT_EQ(r.lastFrame().settings.camera.position, glm::vec3(x, 0, 0)) << "the frame is drawn from it";
+  }
+}
+
+TEST_F(RenderSystemTest, FrameSettingsComeFromCameraLightAndRenderSettings) {
+  Camera& camera = addCamera();
+  camera.fieldOfView = 45;
+  camera.farClip = 250;
+  camera.clearColour = {0.1f, 0.2f, 0.3f, 1};
+  camera.object().transform().setEulerAngles({10, 0, 0});
+
+  world.runFrames(1);
+  const FrameSettings* s = &frame().settings;
+  EXPECT_FLOAT_EQ(s->camera.fieldOfView, 45);
+  EXPECT_FLOAT_EQ(s->camera.farClip, 250);
+  EXPECT_EQ(s->clearColour, glm::vec4(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_EQ(s->light.colour, glm::vec3(0)) << "without a Light only the ambient lights the scene";
+  EXPECT_EQ(s->sky, nullptr);
+  EXPECT_FALSE(s->fog.enabled);
+
+  Object& sun = world.createObject("Sun");
+  sun.transform().setEulerAngles({50, 30, 0});
+  auto& light = sun.addComponent<Light>();
+  light.colour = {1, 0.5f, 0.25f, 1};
+  light.intensity = 2;
+  auto& look = world.createObject("Look").addComponent<RenderSettings>();
+  look.ambient = {0.3f, 0.3f, 0.4f, 1};
+  look.fog = true;
+  look.fogStart = 20;
+  look.fogEnd = 80;
+  world.runFrames(1);
+  s = &frame().settings;
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(s->light.direction, sun.transform().forward(), 1e-6f)));
+  EXPECT_EQ(s->light.colour, glm::vec3(2, 1, 0.5f));
+  EXPECT_EQ(s->ambient, glm::vec3(0.3f, 0.3f, 0.4f));
+  EXPECT_TRUE(s->fog.enabled);
+  EXPECT_FLOAT_EQ(s->fog.start, 20);
+  EXPECT_FLOAT_EQ(s->fog.end, 80);
+  ASSERT_NE(s->sky, nullptr);
+  EXPECT_EQ(s->sky, look.skyMaterial().get());
+  EXPECT_EQ(s->sky->shader, Material::Shader::Sky);
+
+  // Night: the game blacks the light out; a camera that skips the sky clears to its colour.
+  light.colour = {0, 0, 0, 1};
+  camera.useSky = false;
+  world.runFrames(1);
+  EXPECT_EQ(frame().settings.light.colour, glm::vec3(0));
+  EXPECT_EQ(frame().settings.sky, nullptr);
+
+  // Sky colours that change make a new sky; turning it off removes it.
+  camera.useSky = true;
+  const std::shared_ptr<Material> before = look.skyMaterial();
+  look.skyTop = {0, 0, 1, 1};
+  world.runFrames(1);
+  ASSERT_NE(frame().settings.sky, nullptr);
+  EXPECT_NE(frame().settings.sky, before.get());
+  EXPECT_EQ(frame().settings.sky->texture->getPixelBytes(0, 0), (Texture::Bytes{0, 0, 255, 255})) << "overhead";
+  look.sky = false;
+  world.runFrames(1);
+  EXPECT_EQ(frame().settings.sky, nullptr);
+}
+
+TEST_F(RenderSystemTest, CullsByBoundingSphereAgainstTheView) {
+  // The camera at z = -10 looks along +Z with a 60 degree view and a far clip of 100.
+  addCamera().farClip = 100;
+  struct Case {
+    const char* what;
+    MeshShape shape;
+    glm::vec3 position;
+    glm::vec3 scale;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"in front", MeshShape::box({1, 1, 1}), {0, 0, 0}, {1, 1, 1}, true},
+      {"behind the camera", MeshShape::box({1, 1, 1}), {0, 0, -20}, {1, 1, 1}, false},
+      {"behind but reaching past the camera", MeshShape::box({30, 1, 30}), {0, 0, -20}, {1, 1, 1}, true},
+      {"just past the far clip", MeshShape::sphere(1), {0, 0, 92}, {1, 1, 1}, false},
+      {"straddling the far clip", MeshShape::sphere(3), {0, 0, 92}, {1, 1, 1}, true},
+      {"far off to the side", MeshShape::box({1, 1, 1}), {60, 0, 0}, {1, 1, 1}, false},
+      {"off to the side but stretched into view", MeshShape::box({1, 1, 1}), {50, 0, 0}, {100, 1, 1}, true},
+      {"a plane below the camera covering the view", MeshShape::plane(500, 500), {0, -2, 0}, {1, 1, 1}, true},
+  };
+  std::vector<Object*> objects;
+  for (const Case& c : cases) {
+    Object& o = makeShape(world, c.shape, {1, 1, 1, 1}, c.what);
+    o.transform().setPosition(c.position);
+    o.transform().setLocalScale(c.scale);
+    objects.push_back(&o);
+  }
+  world.runFrames(1);
+  int expectedDrawn = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const bool drawn = !drawsOf(objects[i]->getComponent<MeshRenderer>()->mesh().get()).empty();
+    EXPECT_EQ(drawn, cases[i].drawn);
+    expectedDrawn += cases[i].drawn ? 1 : 0;
+  }
+  EXPECT_EQ(system.stats().drawn, expectedDrawn);
+  EXPECT_EQ(system.stats().culled, static_cast<int>(cases.size()) - expectedDrawn);
+}
+
+TEST_F(RenderSystemTest, OverlaysRunAfterTheSceneInOrderAndBeforeTheFrameEnds) {
+  addCamera();
+  makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1});
+  std::vector<std::string> ran;
+  auto quad = [](Renderer& r) {
+    std::vector<QuadVertex> v(4);
+    r.drawQuads(v);
+  };
+  system.addOverlay([&](Renderer& r) {
+    ran.push_back("late");
+    quad(r);
+  }, 10);
+  const int early = system.addOverlay([&](Renderer& r) {
+    EXPECT_TRUE(r.inFrame());
+    EXPECT_EQ(r.stats().meshDraws, 1u) << "the 3D scene is already submitted";
+    ran.push_back("early");
+    quad(r);
+  }, -5);
+  system.addOverlay([&](Renderer&) { ran.push_back("middle"); });
+  world.runFrames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "middle", "late"}));
+  EXPECT_EQ(renderer.stats().quads, 2u);
+
+  // Changes made while overlays run take effect from the next frame.
+  ran.clear();
+  int added = 0;
+  system.addOverlay([&](Renderer&) {
+    system.removeOverlay(early);
+    if (added == 0) added = system.addOverlay([&](Renderer&) { ran.push_back("added"); }, -100);
+  }, 0);
+  world.runFrames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "middle", "late"}));
+  ran.clear();
+  world.runFrames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"added", "middle", "late"}));
+
+  ran.clear();
+  system.removeOverlay(added);
+  world.runFrames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"middle", "late"}));
+
+  // Without a camera the overlays still draw (a menu has no 3D scene).
+  world.destroy(Camera::main(world)->object());
+  world.runFrames(1);
+  ran.clear();
+  world.runFrames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"middle", "late"}));
+  EXPECT_EQ(renderer.stats().meshDraws, 0u);
+}
+
+TEST_F(RenderSystemTest, WhatIsDrawnStaysAliveUntilTheFrameEnds) {
+  addCamera();
+  MeshRenderer& r = *makeShape(world, MeshShape::box({1, 1, 1}), {1, 0, 0, 1}).getComponent<MeshRenderer>();
+  std::weak_ptr<Mesh> drawnMesh = r.mesh();
+  std::weak_ptr<Material> drawnMaterial = r.sharedMaterial();
+  bool checked = false;
+  system.addOverlay([&](Renderer&) {
+    // An overlay (a UI callback) that swaps the mesh and material out mid-frame.
+    r.setMesh(std::make_shared<Mesh>(MeshFactory::box({2, 2, 2})));
+    r.setSharedMaterial(std::make_shared<Material>());
+  });
+  system.addOverlay([&](Renderer&) {
+    if (checked) return;
+    EXPECT_FALSE(drawnMesh.expired());
+    EXPECT_FALSE(drawnMaterial.expired());
+    checked = true;
+  }, 1);
+  world.runFrames(1);
+  EXPECT_TRUE(checked);
+  world.runFrames(1);
+  EXPECT_TRUE(drawnMesh.expired()) << "released once the next frame begins";
+}
+
+TEST_F(RenderSystemTest, ScreenshotsExplainWhyTheyCannotBeTaken) {
+  std::string error;
+  const std::string path = testing::TempDir() + "furrow_null_shot.png";
+  std::filesystem::remove(path);
+  EXPECT_FALSE(system.screenshot(path, error));
+  EXPECT_NE(error.find("no frame"), std::string::npos) << error;
+  world.runFrames(1);
+  EXPECT_FALSE(system.screenshot(path, error));
+  EXPECT_NE(error.find("headless"), std::string::npos) << error;
+  system.present();
+  EXPECT_FALSE(system.screenshot(path, error));
+  EXPECT_NE(error.find("presented"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RenderSystemTest, BadShapesAndMissingMaterialsAreReportedNotDrawn) {
+  addCamera();
+  LogCapture log;
+  Object& typo = makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1}, "Typo");
+  typo.getComponent<MeshRenderer>()->meshShape.shape = "boxx";
+  Object& bare = world.createObject("Bare");
+  bare.addComponent<MeshRenderer>().meshShape = MeshShape::box({1, 1, 1});
+  Object& nan = makeShape(world, MeshShape::sphere(std::nanf("")), {1, 1, 1, 1}, "NaN");
+  world.runFrames(3);
+  EXPECT_EQ(renderer.stats().meshDraws, 0u);
+  EXPECT_TRUE(log.contains("'Typo'", LogLevel::Warning) && log.contains("unknown shape 'boxx'"));
+  EXPECT_TRUE(log.contains("'Bare' has no material", LogLevel::Warning));
+  EXPECT_TRUE(log.contains("'NaN'", LogLevel::Warning) && log.contains("finite"));
+  EXPECT_EQ(log.lines().size(), 3u) << "each said once, not every frame";
+  (void)nan;
+}
+
+TEST_F(RenderSystemTest, EnabledParticleSystemsAreDrawn) {
+  addCamera();
+  Object& o = world.createObject("Rain");
+  auto& rain = o.addComponent<ParticleSystem>();
+  rain.preset = "rain";
+  world.runFrames(10);
+  EXPECT_GT(rain.particleCount(), 0u);
+  EXPECT_EQ(renderer.stats().particleBatches, 1u);
+  EXPECT_EQ(renderer.stats().billboards, rain.particleCount());
+  rain.setEnabled(false);
+  world.runFrames(1);
+  EXPECT_EQ(renderer.stats().particleBatches, 0u);
+}
+
+}  // namespace
+}  // namespace engine
