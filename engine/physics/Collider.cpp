@@ -1,0 +1,44 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+RigidBody* Collider::attachedRigidbody() const {
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    for (const auto& c : t->object().components()) {
+      auto* body = dynamic_cast<RigidBody*>(c.get());
+      if (body && body->alive() && body->enabled()) return body;
+    }
+  }
+  return nullptr;
+}
+
+void Collider::onCreate() {
+  if (physics_) return;
+  if (PhysicsWorld* p = world().subsystem<PhysicsWorld>()) {
+    p->add(*this);
+  } else {
+    logDebug("collider on '{}' is in a world without physics; it does nothing", object().path());
+  }
+}
+
+void Collider::onEnable() {
+  if (physics_) physics_->markDirty();
+}
+
+void Collider::onDisable() {
+  if (!physics_) return;
+  physics_->endContacts(*this);
+  physics_->markDirty();
+}
+
+void Collider::onDestroy() {
+  if (physics_) physics_->remove(*this);
+}
+
+}  // namespace engine
