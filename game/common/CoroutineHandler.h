@@ -10,12 +10,12 @@
 // 1; a delay of 0 still waits for the next frame. A call whose target is destroyed meanwhile is
 // dropped. Delayed calls run in the routine phase of a frame, after the frame updates.
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "game/input/Delegates.h"
+
+#include <functional>
 
 namespace engine {
 class World;

@@ -1,17 +1,13 @@
 #include "game/common/Singleton.h"
 
-#include <cxxabi.h>
+#include "engine/reflect/TypeName.h"
 
-#include <cstdlib>
-#include <memory>
+#include <typeindex>
 
 namespace singleton_detail {
 
 std::string objectName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                        &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+  std::string name = engine::typeName(std::type_index(type));
   if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
   return name;
 }

@@ -14,13 +14,13 @@
 // A derived component that declares onCreate calls Singleton<T>::onCreate() first and returns
 // when `duplicate()` is true.
 
-#include <string>
-#include <typeinfo>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+
+#include <string>
+#include <typeinfo>
 
 namespace singleton_detail {
 

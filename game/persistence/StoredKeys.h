@@ -12,12 +12,12 @@
 // with integers in plain decimal ("Catagory" 0 "ElementLock" 2 is "Catagory0ElementLock2").
 // Record keys hold the JSON text of the record store.
 
+#include "engine/persist/Settings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "engine/persist/Settings.h"
 
 enum class KeyKind { Int, Float, Record };
 

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "game/common/CoroutineHandler.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "game/common/CoroutineHandler.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
+#include "game/common/Notification.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/common/Notification.h"
+#include "engine/reflect/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -37,6 +39,17 @@ TEST(Notification, SnapshotOfAPlacementRestoresItUnderAnotherParent) {
   // Setting the rotation after the position must not move the object again.
   const TransfromObj again = Notification::GetTransformValues(target.transform());
   EXPECT_NEAR(glm::length(again.position - snapshot.position), 0, 1e-4f);
+}
+
+TEST(Notification, SnapshotJsonNamesItsMembersAndReadsBackExactly) {
+  const TransfromObj saved{{1.5f, -0.1f, 1e6f}, {359.99f, 0.001f, 90}};
+  const std::string text = engine::toJsonText(saved);
+  EXPECT_EQ(text.find("{\"position\":{\"x\":"), 0u) << text;
+  EXPECT_NE(text.find("\"rotation\":{\"x\":"), std::string::npos) << text;
+  TransfromObj loaded;
+  ASSERT_FALSE(engine::fromJsonText(text, loaded));
+  EXPECT_EQ(loaded.position, saved.position);
+  EXPECT_EQ(loaded.rotation, saved.rotation);
 }
 
 TEST(Notification, EnumIndexIsThePositionOfTheName) {

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "game/common/Singleton.h"
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "game/common/Singleton.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

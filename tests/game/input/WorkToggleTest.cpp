@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "game/input/WorkToggle.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/input/IMachineActions.h"
-#include "game/input/WorkToggle.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

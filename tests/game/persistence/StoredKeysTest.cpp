@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <set>
+#include "game/persistence/StoredKeys.h"
 
 #include "engine/core/World.h"
 #include "engine/persist/MemorySettings.h"
 #include "game/persistence/FirstStart.h"
 #include "game/persistence/Store.h"
-#include "game/persistence/StoredKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 

@@ -1,0 +1,6 @@
+#include "game/common/CustomDropdown.h"
+
+void CustomDropdown::onCreate() {
+  engine::Dropdown::onCreate();
+  createBlocker = false;
+}
