@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "game/common/Job_eum.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,14 @@ TEST_F(CoroutineHandlerTest, ASecondSchedulerRemovesItselfAtCreation) {
   world.frame(kFrame);
   EXPECT_FALSE(secondRef);
   EXPECT_EQ(&CoroutineHandler::instnace(world), &first);
+}
+
+TEST_F(CoroutineHandlerTest, TheEmptyRoutineEndsAsSoonAsItStarts) {
+  Job_eum job;
+  EXPECT_FALSE(job.MoveNext());
+  EXPECT_EQ(&job.Current(), &job);
+  engine::RoutineHandle handle = CoroutineHandler::instnace(world).startRoutine(job);
+  EXPECT_FALSE(handle.running());
 }
 
 }  // namespace
