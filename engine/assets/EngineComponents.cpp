@@ -1,11 +1,17 @@
 #include "engine/assets/EngineComponents.h"
 
 #include "engine/assets/AssetComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
 void registerEngineComponents(ComponentRegistry& registry) {
   // One call per module that has components.
+  registerRenderComponents(registry);
+  registerUiComponents(registry);
+  registerAudioComponents(registry);
   registerAssetComponents(registry);
 }
 

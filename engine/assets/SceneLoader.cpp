@@ -76,6 +76,35 @@ std::string joinField(const std::string& outer, const std::string& inner) {
   return outer + (inner.front() == '[' ? "" : ".") + inner;
 }
 
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The registered name a misspelling most likely meant, or empty when none is close.
+std::string closest(std::string_view name, const std::vector<std::string>& names) {
+  std::string best;
+  std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 4) + 1;
+  for (const std::string& n : names) {
+    const std::size_t d = editDistance(name, n);
+    if (d < bestDistance) {
+      best = n;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 class Builder {
  public:
   Builder(World& world, AssetLibrary& library, std::vector<LoadError>& errors)
@@ -360,9 +389,9 @@ class Builder {
       if (!scalar(*type, name, scope, path, where + ".type")) continue;
       std::unique_ptr<Component> made = registry.create(name);
       if (!made) {
-        std::string known;
-        for (const std::string& n : registry.names()) known += (known.empty() ? "" : ", ") + n;
-        report(scope, path, where, "unknown component type '" + name + "' (registered: " + (known.empty() ? "none" : known) + ")");
+        const std::string guess = closest(name, registry.names());
+        report(scope, path, where,
+               "unknown component type '" + name + "'" + (guess.empty() ? " (not registered)" : " (did you mean '" + guess + "'?)"));
         continue;
       }
       Component& component = o.addComponent(std::move(made));

@@ -142,8 +142,9 @@ TEST_F(AssetTest, ProblemsNameFileObjectAndFieldWhileTheRestStillLoads) {
       {"name": "Shed", "tag": 5, "components": [
         {"type": "Lamp", "fields": {"brightness": "bright", "tint": {"r": 0.25}, "brigthness": 2, "target": "Farm/Nowhere",
                                      "spare": "Ghost", "sound": "sounds/none.json", "chain": ["Farm/Gate", 3]}},
-        {"type": "Lantern"},
-        {"fields": {}}
+        {"type": "Lmap"},
+        {"fields": {}},
+        {"type": "Lantern"}
       ]},
       {"name": "Gate", "transform": {"positon": {"x": 1}}},
       {"template": "Ghost"},
@@ -162,7 +163,8 @@ TEST_F(AssetTest, ProblemsNameFileObjectAndFieldWhileTheRestStillLoads) {
   for (const LoadError& e : loader.errors()) texts.push_back(e.text());
   EXPECT_THAT(texts, testing::UnorderedElementsAre(
                          file + ": Farm/Shed: tag: expected a string, got 5",
-                         file + ": Farm/Shed: components[1]: unknown component type 'Lantern' (registered: Lamp, SpawnOnStart)",
+                         file + ": Farm/Shed: components[1]: unknown component type 'Lmap' (did you mean 'Lamp'?)",
+                         file + ": Farm/Shed: components[3]: unknown component type 'Lantern' (not registered)",
                          file + ": Farm/Shed: components[2]: missing \"type\"",
                          file + ": Farm/Gate: transform: unknown member 'positon' (engine::TransformFields has position, rotation, scale)",
                          file + ": Farm/children[2]: template: no template named 'Ghost' (no file " + path("templates/Ghost.json") + ")",
