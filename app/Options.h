@@ -8,12 +8,16 @@ namespace furrow {
 
 struct Options {
   bool headless = false;
-  /// Frames to run before exiting; 0 runs until the game quits.
+  /// Frames to run before exiting; 0 runs until the game quits (or the script ends).
   int frames = 0;
   std::string scene;
   std::optional<std::string> dataDir;
   std::uint64_t seed = 1;
   std::string screenshot;
+  std::string script;
+  std::string record;
+  int width = 1280;
+  int height = 720;
 };
 
 /// Fills `options` from the command line. Returns false when the program should exit at once

@@ -36,6 +36,8 @@ class AutomationHost {
   virtual bool write(const std::string& target, const ScriptValue& value, std::string& error) = 0;
   virtual bool deleteKey(const std::string& key, std::string& error) = 0;
   virtual bool screenshot(const std::string& file, std::string& error) = 0;
+  /// The screen size the UI lays itself out for (a window keeps its own size).
+  virtual bool screen(int width, int height, std::string& error) = 0;
 };
 
 }  // namespace engine

@@ -66,6 +66,16 @@ std::string check(const ScriptCommand& c) {
     return isNumber(a[0]) && std::stod(a[0]) >= 0 ? "" : "time scale must be a number ≥ 0";
   }
   if (c.verb == "screenshot") return need(1, 1);
+  if (c.verb == "screen") {
+    if (auto e = need(2, 2); !e.empty()) return e;
+    return isInt(a[0]) && isInt(a[1]) && std::stoll(a[0]) > 0 && std::stoll(a[1]) > 0
+               ? ""
+               : "screen size must be two whole numbers above 0";
+  }
+  if (c.verb == "seed") {
+    if (auto e = need(1, 1); !e.empty()) return e;
+    return isInt(a[0]) ? "" : "seed must be a whole number";
+  }
   if (c.verb == "assert") {
     if (n != 3 && n != 4) return "'assert' takes VALUE OP EXPECTED [TOLERANCE]";
     bool knownOp = false;

@@ -146,6 +146,11 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     report(c, true, {}, {});
     return true;
   }
+  if (c.verb == "seed") {
+    world.random().setSeed(static_cast<std::uint64_t>(std::stoll(a[0])));
+    report(c, true, {}, {});
+    return true;
+  }
   if (c.verb == "timescale") {
     world.time().setTimeScale(std::stof(a[0]));
     report(c, true, {}, {});
@@ -182,6 +187,8 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     ok = host_.deleteKey(a[0], error);
   } else if (c.verb == "screenshot") {
     ok = host_.screenshot(a[0], error);
+  } else if (c.verb == "screen") {
+    ok = host_.screen(std::stoi(a[0]), std::stoi(a[1]), error);
   } else if (c.verb == "read") {
     ScriptValue v;
     if (!host_.read(a[0], v, error)) {

@@ -70,6 +70,10 @@ struct FakeHost : AutomationHost {
     error = "no renderer in a headless run";
     return false;
   }
+  bool screen(int width, int height, std::string&) override {
+    calls.push_back("screen " + std::to_string(width) + "x" + std::to_string(height));
+    return true;
+  }
 };
 
 struct Outcome {
@@ -109,6 +113,8 @@ TEST(Script, ParseErrorsNameTheLine) {
       {"\n\nset string:K \"open", 3, "unterminated"},
       {"pointer down zero 1 2", 1, "finger"},
       {"timescale -1", 1, "time scale"},
+      {"screen 0 720", 1, "screen size"},
+      {"seed x", 1, "seed"},
   };
   for (const Case& c : cases) {
     ScriptError e;
@@ -203,4 +209,15 @@ TEST(ScriptRunner, StoreWritesAndAxes) {
   EXPECT_EQ(host.values.count("int:TotalCash"), 0u);
   EXPECT_EQ(host.values.count("axis:Vertical"), 0u);
   EXPECT_EQ(host.values["string:Name"].kind, ScriptValue::Kind::String);
+}
+
+TEST(ScriptRunner, SeedAndScreen) {
+  FakeHost host;
+  host.w.random().setSeed(99);
+  auto o = play(host, "seed 7\nscreen 800 600\n");
+  EXPECT_EQ(o.exitCode, 0);
+  engine::Random expected(7);
+  EXPECT_EQ(host.w.random().next(), expected.next());
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"screen 800x600"}));
+  EXPECT_EQ(play(host, "screenshot x.png").exitCode, 2);
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The automation host of the real game: scripts press UI buttons, touch the screen and press
+// keys through the same event path the player's input takes, and read and write stored keys and
+// described fields of live objects.
+
+#include "engine/automation/AutomationHost.h"
+
+namespace furrow {
+
+class Session;
+
+class AppAutomationHost : public engine::AutomationHost {
+ public:
+  explicit AppAutomationHost(Session& session) : session_(session) {}
+
+  engine::World& world() override;
+  bool press(const std::string& path, std::string& error) override;
+  bool pointer(engine::PointerPhase phase, int finger, const engine::PointerTarget& target, std::string& error) override;
+  bool key(engine::Key key, bool down, std::string& error) override;
+  bool holdAxis(const std::string& name, float value, std::string& error) override;
+  bool releaseAxis(const std::string& name, std::string& error) override;
+  bool read(const std::string& source, engine::ScriptValue& out, std::string& error) override;
+  bool write(const std::string& target, const engine::ScriptValue& value, std::string& error) override;
+  bool deleteKey(const std::string& key, std::string& error) override;
+  bool screenshot(const std::string& file, std::string& error) override;
+  bool screen(int width, int height, std::string& error) override;
+
+ private:
+  Session& session_;
+};
+
+}  // namespace furrow

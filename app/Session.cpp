@@ -1,0 +1,96 @@
+#include "app/Session.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/persist/DataDir.h"
+#include "engine/persist/SettingsCommit.h"
+#include "engine/persist/SqliteSettings.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace furrow {
+
+std::unique_ptr<Session> Session::create(const Config& config, std::string& error) {
+  std::unique_ptr<Session> s(new Session());
+  if (config.headless) {
+    auto headless = std::make_unique<engine::HeadlessPlatform>(config.width, config.height);
+    s->headless_ = headless.get();
+    s->platform_ = std::move(headless);
+    s->renderer_ = std::make_unique<engine::NullRenderer>();
+  } else {
+    engine::SdlPlatform::Options options;
+    options.width = config.width;
+    options.height = config.height;
+    auto window = engine::SdlPlatform::create(options, error);
+    if (!window) return nullptr;
+    auto gl = engine::GlRenderer::create(*window, error);
+    if (!gl) return nullptr;
+    s->platform_ = std::move(window);
+    s->renderer_ = std::move(gl);
+  }
+
+  s->settings_ = std::make_unique<engine::SqliteSettings>(
+      engine::resolveDataDir(config.dataDir ? std::filesystem::path(*config.dataDir) : std::filesystem::path()));
+
+  s->world_ = std::make_unique<engine::World>(config.seed);
+  engine::World& world = *s->world_;
+
+  // Subsystems run their stages in the order they join: events first, the store's commit last.
+  s->events_ = std::make_unique<EventPump>(*s->platform_);
+  world.addSubsystem(*s->events_);
+  s->audio_ = std::make_unique<engine::AudioSystem>(world, config.headless);
+  world.addSubsystem(*s->audio_);
+  s->ui_ = std::make_unique<engine::UiSystem>(world);
+  s->ui_->setScreenSize(s->platform_->width(), s->platform_->height());
+  s->events_->listen([ui = s->ui_.get()](const engine::InputEvent& e) { ui->handle(e); });
+  world.addSubsystem(*s->ui_);
+  s->animation_ = std::make_unique<engine::AnimationSystem>(world);
+  world.addSubsystem(*s->animation_);
+
+  s->assets_ = std::make_unique<engine::AssetLibrary>();
+  world.addSubsystem(*s->assets_);
+  registerEngineComponents(s->assets_->components());
+  engine::registerSceneFiles(world, *s->assets_);
+
+  s->commit_ = std::make_unique<engine::SettingsCommit>(*s->settings_);
+  world.addSubsystem(*s->commit_);
+
+  Session* self = s.get();
+  s->events_->listen([self](const engine::InputEvent& e) {
+    if (e.type == engine::InputEvent::Type::Quit) self->world().quit();
+    if (e.type == engine::InputEvent::Type::Background) self->flush();
+  });
+  return s;
+}
+
+Session::~Session() {
+  if (world_) world_->destroyAll();
+  if (settings_) settings_->flush();
+}
+
+void Session::frame(double realSeconds) {
+  if (headless_) headless_->advance(realSeconds);
+  world_->frame(realSeconds);
+  platform_->present();
+}
+
+bool Session::screenshot(const std::filesystem::path& file, std::string& error) {
+  auto image = renderer_->screenshot();
+  if (!image) {
+    error = "no frame to capture: screenshots need a window (run without --headless)";
+    return false;
+  }
+  return image->savePng(file.string(), &error);
+}
+
+void Session::flush() { settings_->flush(); }
+
+}  // namespace furrow
