@@ -10,10 +10,12 @@
 #include "engine/persist/DataDir.h"
 #include "engine/persist/SettingsCommit.h"
 #include "engine/persist/SqliteSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace furrow {
@@ -48,12 +50,17 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   world.addSubsystem(*s->events_);
   s->audio_ = std::make_unique<engine::AudioSystem>(world, config.headless);
   world.addSubsystem(*s->audio_);
+  s->physics_ = std::make_unique<engine::PhysicsWorld>(world);
+  world.addSubsystem(*s->physics_);
   s->ui_ = std::make_unique<engine::UiSystem>(world);
   s->ui_->setScreenSize(s->platform_->width(), s->platform_->height());
   s->events_->listen([ui = s->ui_.get()](const engine::InputEvent& e) { ui->handle(e); });
   world.addSubsystem(*s->ui_);
   s->animation_ = std::make_unique<engine::AnimationSystem>(world);
   world.addSubsystem(*s->animation_);
+  s->render_ = std::make_unique<engine::RenderSystem>(world, *s->renderer_, *s->platform_);
+  s->render_->addOverlay([ui = s->ui_.get()](engine::Renderer& r) { ui->draw(r); });
+  world.addSubsystem(*s->render_);
 
   s->assets_ = std::make_unique<engine::AssetLibrary>();
   world.addSubsystem(*s->assets_);
@@ -78,17 +85,15 @@ Session::~Session() {
 
 void Session::frame(double realSeconds) {
   if (headless_) headless_->advance(realSeconds);
+  // The last frame is shown just before the next one is made, not right after it was drawn, so
+  // a screenshot taken between frames still finds it in the back buffer.
+  if (framePending_) render_->present();
   world_->frame(realSeconds);
-  platform_->present();
+  framePending_ = true;
 }
 
 bool Session::screenshot(const std::filesystem::path& file, std::string& error) {
-  auto image = renderer_->screenshot();
-  if (!image) {
-    error = "no frame to capture: screenshots need a window (run without --headless)";
-    return false;
-  }
-  return image->savePng(file.string(), &error);
+  return render_->screenshot(file.string(), error);
 }
 
 void Session::flush() { settings_->flush(); }

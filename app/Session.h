@@ -16,6 +16,8 @@ class AnimationSystem;
 class AssetLibrary;
 class AudioSystem;
 class HeadlessPlatform;
+class PhysicsWorld;
+class RenderSystem;
 class Platform;
 class Renderer;
 class Settings;
@@ -70,10 +72,13 @@ class Session {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<EventPump> events_;
   std::unique_ptr<engine::AssetLibrary> assets_;
+  std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::UiSystem> ui_;
   std::unique_ptr<engine::AnimationSystem> animation_;
   std::unique_ptr<engine::AudioSystem> audio_;
+  std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<engine::SettingsCommit> commit_;
+  bool framePending_ = false;
 };
 
 }  // namespace furrow
