@@ -24,10 +24,15 @@ std::optional<glm::vec3> Camera::worldToScreen(const glm::vec3& point, int width
 }
 
 Camera* Camera::main(const World& world) {
+  std::vector<Camera*> cameras = world.findAll<Camera>();
+  std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
+  return mainOf(cameras);
+}
+
+Camera* Camera::mainOf(const std::vector<Camera*>& cameras) {
   Camera* tagged = nullptr;
   Camera* any = nullptr;
-  for (Camera* c : world.findAll<Camera>()) {
-    if (!c->enabled()) continue;
+  for (Camera* c : cameras) {
     if (!any || c->depth > any->depth) any = c;
     if (c->object().compareTag(kMainTag) && (!tagged || c->depth > tagged->depth)) tagged = c;
   }

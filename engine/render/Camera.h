@@ -9,6 +9,7 @@
 #include "engine/render/CameraView.h"
 
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +40,8 @@ class Camera : public Component {
   std::optional<glm::vec3> worldToScreen(const glm::vec3& point, int width, int height) const;
 
   static Camera* main(const World& world);
+  /// The main camera among these enabled cameras on active objects, given in creation order.
+  static Camera* mainOf(const std::vector<Camera*>& cameras);
 
   void describe(Fields& f) override;
 };

@@ -37,8 +37,9 @@ void RenderSystem::render() {
   const int width = platform_.width(), height = platform_.height();
   const float aspect = width > 0 && height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
 
+  gather();
   settings_ = FrameSettings{};
-  RenderSettings* look = RenderSettings::find(world_);
+  RenderSettings* look = look_;
   if (look) {
     settings_.ambient = rgb(look->ambient);
     settings_.fog.enabled = look->fog;
@@ -46,13 +47,13 @@ void RenderSystem::render() {
     settings_.fog.start = look->fogStart;
     settings_.fog.end = look->fogEnd;
   }
-  if (Light* light = Light::main(world_)) {
+  if (Light* light = light_) {
     settings_.light.direction = light->direction();
     settings_.light.colour = light->radiance();
   } else {
     settings_.light.colour = glm::vec3(0);
   }
-  Camera* camera = Camera::main(world_);
+  Camera* camera = Camera::mainOf(cameras_);
   if (camera) {
     settings_.camera = camera->view();
     settings_.clearColour = toVec4(camera->clearColour);
@@ -82,10 +83,35 @@ void RenderSystem::render() {
   drewFrame_ = true;
 }
 
+void RenderSystem::gather() {
+  renderers_.clear();
+  particleSystems_.clear();
+  cameras_.clear();
+  light_ = nullptr;
+  look_ = nullptr;
+  for (const auto& object : world_.objects()) {
+    if (!object->alive() || !object->activeInHierarchy()) continue;
+    for (const auto& component : object->components()) {
+      Component* c = component.get();
+      if (!c->alive() || !c->enabled()) continue;
+      if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+        renderers_.push_back(r);
+      } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+        particleSystems_.push_back(p);
+      } else if (auto* camera = dynamic_cast<Camera*>(c)) {
+        cameras_.push_back(camera);
+      } else if (auto* light = dynamic_cast<Light*>(c)) {
+        if (!light_) light_ = light;
+      } else if (auto* look = dynamic_cast<RenderSettings*>(c)) {
+        if (!look_) look_ = look;
+      }
+    }
+  }
+}
+
 void RenderSystem::drawScene(float aspect) {
   const Frustum frustum(settings_.camera, aspect);
-  for (MeshRenderer* r : world_.findAll<MeshRenderer>()) {
-    if (!r->enabled()) continue;
+  for (MeshRenderer* r : renderers_) {
     const std::shared_ptr<Mesh>& mesh = r->mesh();
     const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
     if (!mesh) continue;
@@ -108,8 +134,7 @@ void RenderSystem::drawScene(float aspect) {
 }
 
 void RenderSystem::drawParticles() {
-  for (ParticleSystem* p : world_.findAll<ParticleSystem>()) {
-    if (!p->enabled()) continue;
+  for (ParticleSystem* p : particleSystems_) {
     billboards_.clear();
     p->emitter().appendBillboards(billboards_);
     if (billboards_.empty()) continue;

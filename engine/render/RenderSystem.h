@@ -26,7 +26,12 @@
 
 namespace engine {
 
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
 class Platform;
+class RenderSettings;
 class Renderer;
 class World;
 
@@ -76,6 +81,8 @@ class RenderSystem : public Subsystem {
     bool removed = false;
   };
   void insert(Pass pass);
+  /// Sorts the enabled components on active objects into the lists below in one pass.
+  void gather();
   void drawScene(float aspect);
   void drawParticles();
 
@@ -90,6 +97,11 @@ class RenderSystem : public Subsystem {
   std::vector<Pass> addedDuringRun_;
   std::vector<std::shared_ptr<const void>> keptAlive_;
   std::vector<Billboard> billboards_;
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<Camera*> cameras_;
+  Light* light_ = nullptr;
+  RenderSettings* look_ = nullptr;
   bool framePresented_ = false;
   bool drewFrame_ = false;
 };
