@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/persist/Settings.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/reflect/FieldAccess.h"
@@ -52,7 +53,7 @@ bool AppAutomationHost::press(const std::string& path, std::string& error) {
   return session_.ui().press(*object, &error);
 }
 
-bool AppAutomationHost::pointer(engine::PointerPhase phase, int finger, const engine::PointerTarget& target,
+bool AppAutomationHost::pointer(engine::PointerAction phase, int finger, const engine::PointerTarget& target,
                                 std::string& error) {
   glm::vec2 p(target.x, target.y);
   if (!target.path.empty()) {
@@ -69,8 +70,8 @@ bool AppAutomationHost::pointer(engine::PointerPhase phase, int finger, const en
     p = *centre;
   }
   engine::InputEvent e;
-  e.type = phase == engine::PointerPhase::Down   ? engine::InputEvent::Type::PointerDown
-           : phase == engine::PointerPhase::Drag ? engine::InputEvent::Type::PointerMove
+  e.type = phase == engine::PointerAction::Down   ? engine::InputEvent::Type::PointerDown
+           : phase == engine::PointerAction::Drag ? engine::InputEvent::Type::PointerMove
                                                  : engine::InputEvent::Type::PointerUp;
   e.finger = finger;
   e.x = p.x;
@@ -87,17 +88,14 @@ bool AppAutomationHost::key(engine::Key key, bool down, std::string&) {
   return true;
 }
 
-bool AppAutomationHost::holdAxis(const std::string& name, float value, std::string& error) {
-  (void)name;
-  (void)value;
-  error = "no input module to hold axes";
-  return false;
+bool AppAutomationHost::holdAxis(const std::string& name, float value, std::string&) {
+  session_.input().holdAxis(name, value);
+  return true;
 }
 
-bool AppAutomationHost::releaseAxis(const std::string& name, std::string& error) {
-  (void)name;
-  error = "no input module to release axes";
-  return false;
+bool AppAutomationHost::releaseAxis(const std::string& name, std::string&) {
+  session_.input().releaseAxis(name);
+  return true;
 }
 
 bool AppAutomationHost::read(const std::string& source, engine::ScriptValue& out, std::string& error) {

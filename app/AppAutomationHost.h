@@ -15,7 +15,7 @@ class AppAutomationHost : public engine::AutomationHost {
 
   engine::World& world() override;
   bool press(const std::string& path, std::string& error) override;
-  bool pointer(engine::PointerPhase phase, int finger, const engine::PointerTarget& target, std::string& error) override;
+  bool pointer(engine::PointerAction phase, int finger, const engine::PointerTarget& target, std::string& error) override;
   bool key(engine::Key key, bool down, std::string& error) override;
   bool holdAxis(const std::string& name, float value, std::string& error) override;
   bool releaseAxis(const std::string& name, std::string& error) override;

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/persist/DataDir.h"
 #include "engine/persist/SettingsCommit.h"
 #include "engine/persist/SqliteSettings.h"
@@ -48,6 +49,10 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   // Subsystems run their stages in the order they join: events first, the store's commit last.
   s->events_ = std::make_unique<EventPump>(*s->platform_);
   world.addSubsystem(*s->events_);
+  // The pump reads the platform and queues each event for Input, whose own stage comes right
+  // after it in the same frame; Input itself reads no platform, so there is one reader.
+  s->input_ = std::make_unique<engine::Input>(world, nullptr);
+  s->events_->listen([input = s->input_.get()](const engine::InputEvent& e) { input->inject(e); });
   s->audio_ = std::make_unique<engine::AudioSystem>(world, config.headless);
   world.addSubsystem(*s->audio_);
   s->physics_ = std::make_unique<engine::PhysicsWorld>(world);

@@ -16,6 +16,7 @@ class AnimationSystem;
 class AssetLibrary;
 class AudioSystem;
 class HeadlessPlatform;
+class Input;
 class PhysicsWorld;
 class RenderSystem;
 class Platform;
@@ -51,6 +52,7 @@ class Session {
   engine::Renderer& renderer() { return *renderer_; }
   engine::Settings& settings() { return *settings_; }
   engine::UiSystem& ui() { return *ui_; }
+  engine::Input& input() { return *input_; }
   engine::AssetLibrary& assets() { return *assets_; }
   EventPump& events() { return *events_; }
   bool headless() const { return headless_ != nullptr; }
@@ -71,6 +73,7 @@ class Session {
   std::unique_ptr<engine::Settings> settings_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<EventPump> events_;
+  std::unique_ptr<engine::Input> input_;
   std::unique_ptr<engine::AssetLibrary> assets_;
   std::unique_ptr<engine::PhysicsWorld> physics_;
   std::unique_ptr<engine::UiSystem> ui_;

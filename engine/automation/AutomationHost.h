@@ -17,7 +17,7 @@ struct PointerTarget {
   float x = 0, y = 0;
 };
 
-enum class PointerPhase { Down, Drag, Up };
+enum class PointerAction { Down, Drag, Up };
 
 class AutomationHost {
  public:
@@ -26,7 +26,7 @@ class AutomationHost {
 
   // Each returns false with `error` saying what was missing; the runner then stops with exit 2.
   virtual bool press(const std::string& path, std::string& error) = 0;
-  virtual bool pointer(PointerPhase phase, int finger, const PointerTarget& target, std::string& error) = 0;
+  virtual bool pointer(PointerAction phase, int finger, const PointerTarget& target, std::string& error) = 0;
   virtual bool key(Key key, bool down, std::string& error) = 0;
   virtual bool holdAxis(const std::string& name, float value, std::string& error) = 0;
   virtual bool releaseAxis(const std::string& name, std::string& error) = 0;

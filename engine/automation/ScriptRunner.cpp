@@ -160,7 +160,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
   if (c.verb == "press") {
     ok = host_.press(a[0], error);
   } else if (c.verb == "pointer") {
-    const PointerPhase phase = a[0] == "down" ? PointerPhase::Down : a[0] == "drag" ? PointerPhase::Drag : PointerPhase::Up;
+    const PointerAction phase = a[0] == "down" ? PointerAction::Down : a[0] == "drag" ? PointerAction::Drag : PointerAction::Up;
     PointerTarget target;
     if (a.size() == 3) target.path = a[2];
     if (a.size() == 4) {

@@ -27,7 +27,7 @@ struct FakeHost : AutomationHost {
     calls.push_back("press " + path);
     return true;
   }
-  bool pointer(PointerPhase phase, int finger, const PointerTarget& t, std::string&) override {
+  bool pointer(PointerAction phase, int finger, const PointerTarget& t, std::string&) override {
     calls.push_back("pointer " + std::to_string(static_cast<int>(phase)) + " " + std::to_string(finger) + " " +
                     (t.path.empty() ? std::to_string(int(t.x)) + "," + std::to_string(int(t.y)) : t.path));
     return true;
