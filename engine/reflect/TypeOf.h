@@ -120,8 +120,6 @@ class LeafType final : public ValueType<T> {
 // Integers and enums share range-checked access through int64.
 template <class T, class Stored, FieldKind K>
 class IntegerType final : public ValueType<T> {
-  static_assert(sizeof(Stored) < 8 || std::is_signed_v<Stored> || std::is_same_v<Stored, std::uint64_t>);
-
  public:
   IntegerType() : ValueType<T>(K) {}
   std::string name() const override {
@@ -141,7 +139,7 @@ class IntegerType final : public ValueType<T> {
   }
   std::int64_t minInt() const override { return static_cast<std::int64_t>(std::numeric_limits<Stored>::min()); }
   std::int64_t maxInt() const override {
-    if constexpr (std::is_same_v<Stored, std::uint64_t>) {
+    if constexpr (std::is_unsigned_v<Stored> && sizeof(Stored) >= sizeof(std::int64_t)) {
       return std::numeric_limits<std::int64_t>::max();
     } else {
       return static_cast<std::int64_t>(std::numeric_limits<Stored>::max());
