@@ -2,6 +2,7 @@
 
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FollowCamera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +13,7 @@ namespace engine {
 void registerRenderComponents(ComponentRegistry& registry) {
   registry.registerComponent<MeshRenderer>("MeshRenderer");
   registry.registerComponent<Camera>("Camera");
+  registry.registerComponent<FollowCamera>("FollowCamera");
   registry.registerComponent<Light>("Light");
   registry.registerComponent<RenderSettings>("RenderSettings");
   registry.registerComponent<ParticleSystem>("ParticleSystem");
