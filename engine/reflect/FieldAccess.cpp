@@ -58,6 +58,13 @@ std::optional<FieldError> FieldAccess::withField(std::string_view objectPath, st
     if (changes) placement.applyTo(object->transform());
     return std::nullopt;
   }
+  if (componentName == "World") {
+    if (changes) return FieldError{"World", "world placement is read only; write Transform fields instead"};
+    WorldPlacement placement = WorldPlacement::of(object->transform());
+    FieldSlot slot;
+    if (auto error = findField({&placement, &typeOf<WorldPlacement>()}, rest, slot)) return located(error);
+    return inside(use(slot));
+  }
   Component* component = registry_.findOn(*object, componentName);
   if (!component) {
     return FieldError{std::string(componentName), "no such component on '" + std::string(objectPath) + "' (it has " +

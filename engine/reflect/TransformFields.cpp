@@ -14,4 +14,8 @@ void TransformFields::applyTo(Transform& transform) const {
   transform.setLocalScale(scale);
 }
 
+WorldPlacement WorldPlacement::of(const Transform& transform) {
+  return {transform.position(), transform.eulerAngles(), transform.forward(), transform.right(), transform.up()};
+}
+
 }  // namespace engine

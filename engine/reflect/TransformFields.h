@@ -27,4 +27,24 @@ struct TransformFields {
   void applyTo(Transform& transform) const;
 };
 
+/// Where an object is in the world, as scripts and tests read it (read only: placing goes
+/// through the local values above).
+struct WorldPlacement {
+  glm::vec3 position{0};
+  glm::vec3 rotation{0};
+  glm::vec3 forward{0, 0, 1};
+  glm::vec3 right{1, 0, 0};
+  glm::vec3 up{0, 1, 0};
+
+  void describe(Fields& f) {
+    f("position", position);
+    f("rotation", rotation);
+    f("forward", forward);
+    f("right", right);
+    f("up", up);
+  }
+
+  static WorldPlacement of(const Transform& transform);
+};
+
 }  // namespace engine

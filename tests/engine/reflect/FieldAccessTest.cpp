@@ -120,3 +120,15 @@ TEST_F(FieldAccessTest, ErrorsSayHowFarThePathWent) {
     EXPECT_EQ(error->text(), c.text);
   }
 }
+
+TEST_F(FieldAccessTest, WorldPlacementIsReadOnlyAndFollowsTheParents) {
+  world.findPath("Farm")->transform().setPosition({10, 0, 0});
+  Json x, forward;
+  ASSERT_EQ(access.read("Farm/Shed", "World.position.x", x), std::nullopt);
+  EXPECT_NEAR(x.get<double>(), 11.0, 1e-4);
+  ASSERT_EQ(access.read("Farm/Shed", "World.forward.x", forward), std::nullopt);
+  EXPECT_NEAR(forward.get<double>(), 1.0, 1e-4);
+  auto error = access.writeText("Farm/Shed", "World.position.x", "3");
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->text().find("read only"), std::string::npos);
+}
