@@ -1,3 +1,4 @@
+#include "ForeignLeaks.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlEventTranslator.h"
 #include "engine/platform/SdlPlatform.h"
@@ -167,6 +168,7 @@ TEST_F(TranslatorTest, LosingFocusLiftsAHeldMouse) {
 
 // Without a display the window cannot open; the caller gets a sentence to show, not a crash.
 TEST(SdlPlatform, NoDisplayIsAClearError) {
+  test::ForeignLeaksIgnored leaks;
   struct Env {
     const char* name;
     std::optional<std::string> old;

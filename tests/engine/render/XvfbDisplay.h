@@ -3,6 +3,8 @@
 // itself (so parallel test processes never collide) and points DISPLAY at it, or uses the DISPLAY
 // already set. The server is stopped when the object goes.
 
+#include "ForeignLeaks.h"
+
 #include <string>
 
 namespace engine::test {
@@ -19,6 +21,8 @@ class XvfbDisplay {
   const std::string& problem() const { return problem_; }
 
  private:
+  // Everything opened while the display exists is the window libraries' to keep.
+  ForeignLeaksIgnored leaks_;
   int pid_ = -1;
   bool ready_ = false;
   std::string problem_;
