@@ -58,6 +58,14 @@ std::optional<FieldError> FieldAccess::withField(std::string_view objectPath, st
     if (changes) placement.applyTo(object->transform());
     return std::nullopt;
   }
+  if (componentName == "Object") {
+    ObjectFields state = ObjectFields::of(*object);
+    FieldSlot slot;
+    if (auto error = findField({&state, &typeOf<ObjectFields>()}, rest, slot)) return located(error);
+    if (auto error = use(slot)) return inside(error);
+    if (changes) state.applyTo(*object);
+    return std::nullopt;
+  }
   if (componentName == "World") {
     if (changes) return FieldError{"World", "world placement is read only; write Transform fields instead"};
     WorldPlacement placement = WorldPlacement::of(object->transform());

@@ -5,7 +5,8 @@
 // registered component name ("Slider[1]" for the second Slider) and goes on as FieldPath.h says:
 //   read("Farm/Tractor", "Engine.gears[2].ratio", out)   read("Canvas/Bar", "Image.tint.a", out)
 // The pseudo-component "Transform" gives the object's local position, rotation (Euler degrees)
-// and scale; the read-only "World" gives its world position, rotation and forward, right and up.
+// and scale; the read-only "World" gives its world position, rotation and forward, right and up;
+// "Object" gives its name, tag, layer and active flag (and, read only, activeInHierarchy).
 // Values are JSON: numbers, strings and bools for single values, objects and arrays for the rest,
 // in the forms Json.h writes. A write is all or nothing, like every JSON read.
 

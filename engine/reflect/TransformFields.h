@@ -6,8 +6,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <string>
+
 namespace engine {
 
+class Object;
 class Transform;
 
 struct TransformFields {
@@ -45,6 +48,27 @@ struct WorldPlacement {
   }
 
   static WorldPlacement of(const Transform& transform);
+};
+
+/// An object's own state as scripts read and set it: name, tag, layer, active flag (and, read
+/// only, whether it is active in the hierarchy).
+struct ObjectFields {
+  std::string name;
+  std::string tag;
+  int layer = 0;
+  bool active = true;
+  bool activeInHierarchy = true;
+
+  void describe(Fields& f) {
+    f("name", name);
+    f("tag", tag);
+    f("layer", layer);
+    f("active", active);
+    f("activeInHierarchy", activeInHierarchy);
+  }
+
+  static ObjectFields of(const Object& object);
+  void applyTo(Object& object) const;
 };
 
 }  // namespace engine

@@ -132,3 +132,15 @@ TEST_F(FieldAccessTest, WorldPlacementIsReadOnlyAndFollowsTheParents) {
   ASSERT_TRUE(error);
   EXPECT_NE(error->text().find("read only"), std::string::npos);
 }
+
+TEST_F(FieldAccessTest, ObjectStateReadsAndSets) {
+  Json active, inHierarchy;
+  ASSERT_EQ(access.writeText("Farm", "Object.active", "false"), std::nullopt);
+  EXPECT_FALSE(world.findPath("Farm")->activeSelf());
+  ASSERT_EQ(access.read("Farm/Shed", "Object.active", active), std::nullopt);
+  ASSERT_EQ(access.read("Farm/Shed", "Object.activeInHierarchy", inHierarchy), std::nullopt);
+  EXPECT_EQ(active, true);
+  EXPECT_EQ(inHierarchy, false);
+  ASSERT_EQ(access.writeText("Farm/Shed", "Object.tag", "Vehicle"), std::nullopt);
+  EXPECT_EQ(world.findPath("Farm/Shed")->tag(), "Vehicle");
+}
