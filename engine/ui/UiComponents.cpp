@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleOnClick.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.registerComponent<Slider>("Slider");
   registry.registerComponent<Scrollbar>("Scrollbar");
   registry.registerComponent<Toggle>("Toggle");
+  registry.registerComponent<ToggleOnClick>("ToggleOnClick");
   registry.registerComponent<Dropdown>("Dropdown");
 }
 

@@ -2,12 +2,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/AxisButton.h"
+#include "engine/ui/ToggleOnClick.h"
 
 using namespace engine;
 
 namespace {
 
-struct AxisButtonTest : enginetest::UiFixture {
+struct SceneControlsTest : enginetest::UiFixture {
   Input input{world};
   AxisButton& pedal = [this]() -> AxisButton& {
     Object& o = panel("Pedal", {100, 100}, {200, 200});
@@ -20,7 +21,7 @@ struct AxisButtonTest : enginetest::UiFixture {
 
 }  // namespace
 
-TEST_F(AxisButtonTest, HoldsTheAxisWhileAFingerIsOnIt) {
+TEST_F(SceneControlsTest, HoldsTheAxisWhileAFingerIsOnIt) {
   ui.pointerDown(1, 150, 150);
   frame();
   EXPECT_FLOAT_EQ(input.axisValue("Vertical"), 1.f);
@@ -34,7 +35,7 @@ TEST_F(AxisButtonTest, HoldsTheAxisWhileAFingerIsOnIt) {
   EXPECT_FLOAT_EQ(input.axisValue("Vertical"), 0.f);
 }
 
-TEST_F(AxisButtonTest, DisablingLetsGoAndANonInteractableButtonHoldsNothing) {
+TEST_F(SceneControlsTest, DisablingLetsGoAndANonInteractableButtonHoldsNothing) {
   ui.pointerDown(1, 150, 150);
   frame();
   pedal.setEnabled(false);
@@ -44,4 +45,15 @@ TEST_F(AxisButtonTest, DisablingLetsGoAndANonInteractableButtonHoldsNothing) {
   ui.pointerDown(3, 150, 150);
   frame();
   EXPECT_FLOAT_EQ(input.axisValue("Vertical"), 0.f);
+}
+
+TEST_F(SceneControlsTest, ToggleOnClickShowsAndHidesItsTarget) {
+  Object& help = panel("Help", {500, 100}, {300, 100});
+  Object& button = panel("Hide", {500, 300}, {120, 120});
+  button.addComponent<Button>();
+  button.addComponent<ToggleOnClick>().target = help;
+  tap({560, 360});
+  EXPECT_FALSE(help.activeSelf());
+  tap({560, 360});
+  EXPECT_TRUE(help.activeSelf());
 }
