@@ -6,6 +6,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/ShapeFactory.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -1161,39 +1162,89 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(const glm::vec3& origin, con
   float length;
   if (!validRay(origin, direction, maxDistance, unit, length)) return {};
   if (dirty) sync();
-  struct RayCollector : btCollisionWorld::RayResultCallback {
+
+  // Bullet's broadphase finds the objects whose bounds the ray crosses. Bullet's own ray test
+  // against convex shapes iterates towards the surface and gives up early on large ones (a floor
+  // hundreds of metres wide is missed from a few centimetres above), so primitives are tested
+  // exactly here; only triangle meshes go through Bullet, whose triangle test is exact.
+  struct Candidates : btBroadphaseRayCallback {
     const Impl& impl;
     const QueryFilter& filter;
     const bool nearestOnly;
+    const btVector3 from, to;
     std::vector<RawHit> hits;
-    RayCollector(const Impl& i, const QueryFilter& f, bool nearest) : impl(i), filter(f), nearestOnly(nearest) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.proxyVisible(proxy, filter); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      const ColliderSlot* s = impl.hitCollider(r.m_collisionObject, part);
-      if (!s || !impl.visible(*s, filter)) return m_closestHitFraction;
-      if (nearestOnly && r.m_hitFraction >= m_closestHitFraction && !hits.empty()) return m_closestHitFraction;
-      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      RawHit h{s, static_cast<float>(r.m_hitFraction), toGlm(n), s->mesh ? part : -1};
-      m_collisionObject = r.m_collisionObject;
-      if (!nearestOnly) {
-        hits.push_back(h);
-        return m_closestHitFraction;  // keep the whole ray: every hit is wanted
+    float closest = 1;
+
+    Candidates(const Impl& i, const QueryFilter& f, bool nearest, const btVector3& a, const btVector3& b)
+        : impl(i), filter(f), nearestOnly(nearest), from(a), to(b) {
+      const btVector3 dir = (b - a).normalized();
+      for (int k = 0; k < 3; ++k) {
+        m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
+        m_signs[k] = m_rayDirectionInverse[k] < 0;
       }
-      hits.assign(1, h);
-      m_closestHitFraction = r.m_hitFraction;  // and Bullet shortens the ray to it
-      return m_closestHitFraction;
+      m_lambda_max = dir.dot(b - a);
+    }
+    void add(const ColliderSlot& s, float fraction, const btVector3& normal, int triangle) {
+      if (nearestOnly) {
+        if (fraction >= closest && !hits.empty()) return;
+        hits.assign(1, {&s, fraction, toGlm(normal), triangle});
+        closest = fraction;
+      } else {
+        hits.push_back({&s, fraction, toGlm(normal), triangle});
+      }
+    }
+    void primitive(const ColliderSlot& s, const btCollisionShape& shape, const btTransform& place) {
+      bool known = false;
+      const btTransform inv = place.inverse();
+      const auto hit = detail::rayPrimitive(shape, toGlm(inv * from), toGlm(inv * to), known);
+      if (hit) add(s, hit->fraction, place.getBasis() * toBt(hit->normal), -1);
+    }
+    void mesh(const ColliderSlot& s, const btCollisionObject& o) {
+      struct Nearest : btCollisionWorld::RayResultCallback {
+        float fraction = 1;
+        btVector3 normal{0, 0, 0};
+        int triangle = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
+          if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+          m_closestHitFraction = r.m_hitFraction;
+          m_collisionObject = r.m_collisionObject;
+          fraction = static_cast<float>(r.m_hitFraction);
+          normal = inWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+          triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+          return m_closestHitFraction;
+        }
+      } nearest;
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(&o),
+                                      o.getCollisionShape(), o.getWorldTransform(), nearest);
+      if (nearest.hasHit()) add(s, nearest.fraction, nearest.normal, nearest.triangle);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (!impl.proxyVisible(proxy, filter)) return true;
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const ObjectTag* tag = tagOf(o);
+      if (const ColliderSlot* s = tag->collider) {
+        if (s->mesh) mesh(*s, *o);
+        else primitive(*s, *o->getCollisionShape(), o->getWorldTransform());
+      } else if (const BodySlot* b = tag->body; b && b->compound && o->getCollisionShape() == b->compound.get()) {
+        for (int i = 0; i < b->compound->getNumChildShapes() && static_cast<std::size_t>(i) < b->children.size(); ++i) {
+          const ColliderSlot& s = *b->children[static_cast<std::size_t>(i)];
+          if (!impl.visible(s, filter)) continue;
+          primitive(s, *b->compound->getChildShape(i), o->getWorldTransform() * b->compound->getChildTransform(i));
+        }
+      }
+      return true;
     }
   };
-  RayCollector collector(*this, filter, nearestOnly);
-  dynamics.rayTest(toBt(origin), toBt(origin + unit * length), collector);
-  std::stable_sort(collector.hits.begin(), collector.hits.end(), [](const RawHit& a, const RawHit& b) {
+  const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
+  Candidates candidates(*this, filter, nearestOnly, from, to);
+  broadphase.rayTest(from, to, candidates);
+  std::stable_sort(candidates.hits.begin(), candidates.hits.end(), [](const RawHit& a, const RawHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.slot->seq < b.slot->seq;
   });
   std::vector<RaycastHit> out;
-  out.reserve(collector.hits.size());
-  for (const RawHit& h : collector.hits) {
+  out.reserve(candidates.hits.size());
+  for (const RawHit& h : candidates.hits) {
     RaycastHit hit;
     const float d = h.fraction * length;
     fillHit(hit, *h.slot, origin + unit * d, h.normal, d, h.triangle);

@@ -175,3 +175,35 @@ TEST_F(RaycastTest, RoundShapesAreHitOnTheirSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: Bullet's own ray test against convex shapes loses centimetres on a floor hundreds
+// of metres wide, and misses it from just above; wheels resting on such a floor felt it.
+TEST_F(PhysicsTest, RaysAreExactOnLargeShapesAndFromCloseBy) {
+  floor(0, 1000);
+  for (float height : {0.01f, 0.1f, 0.6f, 3.f}) {
+    for (float x : {-300.f, -2.5f, 0.f, 7.3f, 450.f}) {
+      RaycastHit hit;
+      ASSERT_TRUE(physics.raycast({x, height, x * 0.5f}, {0, -1, 0}, 5, hit)) << x << ", " << height;
+      EXPECT_NEAR(hit.distance, height, 1e-4f) << x << ", " << height;
+      EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+    }
+  }
+  // The same holds for the children of a turned body.
+  Object& b = world.createObject("Roller");
+  b.transform().setPosition({0, 5, 0});
+  b.transform().setEulerAngles({0, 0, 90});  // its Y axis now lies along -X
+  auto& c = b.addComponent<CapsuleCollider>();
+  c.radius = 0.5f;
+  c.height = 3;
+  b.addComponent<RigidBody>().isKinematic = true;
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({0.8f, 10, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);  // over the straight part: the top of the tube
+  ASSERT_TRUE(physics.raycast({1.2f, 10, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_NEAR(hit.distance, 10 - (5 + std::sqrt(0.25f - 0.2f * 0.2f)), 1e-4f);  // over a cap, centred at x = 1
+  EXPECT_FALSE(physics.raycast({1.6f, 10, 0}, {0, -1, 0}, 10, hit));
+}
+
+}  // namespace
