@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
   glm::vec3 size{1};
 
   ShapeDesc shape() const override;
+  void describe(Fields& f) override;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
   ShapeDesc shape() const override;
+  void describe(Fields& f) override;
 };
 
 }  // namespace engine

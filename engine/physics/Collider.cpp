@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 
@@ -39,6 +40,12 @@ void Collider::onDisable() {
 
 void Collider::onDestroy() {
   if (physics_) physics_->remove(*this);
+}
+
+
+void Collider::describe(Fields& f) {
+  f("isTrigger", isTrigger);
+  f("center", center);
 }
 
 }  // namespace engine

@@ -56,6 +56,7 @@ class Collider : public Component {
   /// Ends this collider's contacts at once: both sides hear the exit.
   void onDisable() override;
   void onDestroy() override;
+  void describe(Fields& f) override;
 
  private:
   friend class PhysicsWorld;

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsDetail.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Fields.h"
 
 namespace engine {
 
@@ -38,6 +39,26 @@ void ConfigurableJoint::onDisable() {
 
 void ConfigurableJoint::onDestroy() {
   if (physics_) physics_->remove(*this);
+}
+
+
+void ConfigurableJoint::describe(Fields& f) {
+  f("connectedBody", connectedBody);
+  f("anchor", anchor);
+  f("axis", axis);
+  f("secondaryAxis", secondaryAxis);
+  f("autoConfigureConnectedAnchor", autoConfigureConnectedAnchor);
+  f("connectedAnchor", connectedAnchor);
+  f("xMotion", xMotion);
+  f("yMotion", yMotion);
+  f("zMotion", zMotion);
+  f("angularXMotion", angularXMotion);
+  f("angularYMotion", angularYMotion);
+  f("angularZMotion", angularZMotion);
+  f("linearLimit", linearLimit);
+  f("lowAngularLimit", lowAngularLimit);
+  f("highAngularLimit", highAngularLimit);
+  f("enableCollision", enableCollision);
 }
 
 }  // namespace engine

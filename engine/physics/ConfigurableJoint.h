@@ -71,6 +71,7 @@ class ConfigurableJoint : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  void describe(Fields& f) override;
 
  private:
   friend class PhysicsWorld;

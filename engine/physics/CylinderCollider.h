@@ -12,6 +12,7 @@ class CylinderCollider : public Collider {
   int direction = 1;
 
   ShapeDesc shape() const override;
+  void describe(Fields& f) override;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/reflect/Fields.h"
 namespace engine {
 
 void MeshCollider::setMesh(std::vector<glm::vec3> positions, std::vector<std::uint32_t> indices,
@@ -11,5 +12,13 @@ void MeshCollider::setMesh(std::vector<glm::vec3> positions, std::vector<std::ui
 }
 
 ShapeDesc MeshCollider::shape() const { return {.kind = ShapeDesc::Kind::Mesh, .revision = revision_}; }
+
+
+void MeshCollider::describe(Fields& f) {
+  Collider::describe(f);
+  f("positions", positions_);
+  f("indices", indices_);
+  f("uvs", uvs_);
+}
 
 }  // namespace engine

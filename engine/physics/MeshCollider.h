@@ -4,6 +4,9 @@
 //
 // Static only: under a RigidBody it is reported once and stays static, since a concave mesh
 // cannot be a moving body's shape. `center` offsets the whole mesh.
+//
+// Scene files and copies carry the data as the fields positions, indices and uvs; code that
+// changes it at run time goes through setMesh, which tells the physics to rebuild.
 
 #include "engine/physics/Collider.h"
 
@@ -28,6 +31,7 @@ class MeshCollider : public Collider {
   std::uint64_t revision() const { return revision_; }
 
   ShapeDesc shape() const override;
+  void describe(Fields& f) override;
 
  private:
   std::vector<glm::vec3> positions_;

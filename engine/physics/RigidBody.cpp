@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsDetail.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Fields.h"
 
 #include <cmath>
 
@@ -173,6 +174,18 @@ void RigidBody::onDisable() {
 
 void RigidBody::onDestroy() {
   if (physics_) physics_->remove(*this);
+}
+
+
+void RigidBody::describe(Fields& f) {
+  f("mass", mass);
+  f("drag", drag);
+  f("angularDrag", angularDrag);
+  f("useGravity", useGravity);
+  f("isKinematic", isKinematic);
+  f("constraints", constraints);
+  f("automaticCenterOfMass", automaticCenterOfMass);
+  f("customCenterOfMass", customCenterOfMass);
 }
 
 }  // namespace engine

@@ -103,6 +103,7 @@ class RigidBody : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  void describe(Fields& f) override;
 
  private:
   friend class PhysicsWorld;

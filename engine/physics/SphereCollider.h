@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   ShapeDesc shape() const override;
+  void describe(Fields& f) override;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,31 @@ RigidBody* Vehicle::body() const {
 float Vehicle::speed() const {
   const RigidBody* rb = body();
   return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.f;
+}
+
+void describe(engine::Fields& f, WheelSettings& w) {
+  f("position", w.position);
+  f("radius", w.radius);
+  f("suspensionTravel", w.suspensionTravel);
+  f("steers", w.steers);
+  f("drives", w.drives);
+  f("handbrake", w.handbrake);
+  f("model", w.model);
+}
+
+void Vehicle::describe(engine::Fields& f) {
+  f("wheels", wheels);
+  f("motorForce", motorForce);
+  f("brakeForce", brakeForce);
+  f("handbrakeForce", handbrakeForce);
+  f("maxSteerAngle", maxSteerAngle);
+  f("maxForwardSpeed", maxForwardSpeed);
+  f("maxReverseSpeed", maxReverseSpeed);
+  f("suspensionStiffness", suspensionStiffness);
+  f("suspensionDamping", suspensionDamping);
+  f("grip", grip);
+  f("rollingResistance", rollingResistance);
+  f("rollInfluence", rollInfluence);
 }
 
 void Vehicle::onCreate() { current = this; }

@@ -33,6 +33,7 @@
 
 namespace engine {
 class Collider;
+class Fields;
 class Object;
 class PhysicsWorld;
 class RigidBody;
@@ -53,6 +54,7 @@ struct WheelSettings {
   /// Optional: placed at the wheel's centre each step, turned with steering and rolling.
   engine::Ref<engine::Object> model;
 };
+void describe(engine::Fields& f, WheelSettings& w);
 
 /// What a wheel found in the last step.
 struct WheelState {
@@ -116,6 +118,8 @@ class Vehicle : public engine::Component {
   void onCreate() override;
   void onEnable() override;
   void onDisable() override;
+  /// The settings above; the inputs and the fuel flag are state and stay out.
+  void describe(engine::Fields& f) override;
 
  protected:
   float steer_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Fields.h"
 #include "packages/vehicle/Vehicle.h"
 
 #include <algorithm>
@@ -43,6 +44,12 @@ engine::Ref<engine::AxisSource> VehicleInputReader::refTo(engine::AxisSource* so
 void VehicleInputReader::setAxisSource(engine::AxisSource* source) { axes_ = refTo(source, "driving axes"); }
 
 void VehicleInputReader::setHandbrakeSource(engine::AxisSource* source) { handbrakeAxes_ = refTo(source, "hand-brake"); }
+
+void VehicleInputReader::describe(engine::Fields& f) {
+  f("steerAxis", steerAxis);
+  f("throttleAxis", throttleAxis);
+  f("handbrakeAxis", handbrakeAxis);
+}
 
 void VehicleInputReader::onEnable() {
   vehicle_ = getComponent<Vehicle>();

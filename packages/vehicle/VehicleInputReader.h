@@ -55,6 +55,7 @@ class VehicleInputReader : public engine::Component {
 
   void onEnable() override;
   void onPhysicsStep() override;
+  void describe(engine::Fields& f) override;
 
  private:
   float read(const engine::Ref<engine::AxisSource>& source, const std::string& name);

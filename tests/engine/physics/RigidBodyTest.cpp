@@ -257,3 +257,24 @@ TEST_F(PhysicsTest, BadValuesAreReportedAndNeverBreakTheSimulation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, ACollidersBodyGoneItJoinsTheBodyAbove) {
+  floor(0);
+  // A carrier body with a passenger that has a body of its own, hanging below the carrier.
+  Object& carrier = box("Carrier", {0, 3, 0}, {2, 0.2f, 2}, 10);
+  Object& passenger = box("Passenger", {0, 2, 0}, {0.5f, 1.6f, 0.5f}, 1);
+  passenger.transform().setParent(&carrier.transform());
+  body(passenger).isKinematic = true;  // held in place under the carrier for now
+  steps(1);
+  EXPECT_EQ(physics.simulatedBodyCount(), 2u);
+  world.destroy(body(passenger));
+  steps(120);
+  // One body now, standing on the passenger's box: its bottom is 1.8 below the carrier.
+  EXPECT_EQ(physics.simulatedBodyCount(), 1u);
+  EXPECT_EQ(passenger.getComponent<Collider>()->attachedRigidbody(), &body(carrier));
+  EXPECT_NEAR(carrier.transform().position().y, 1.8f, 0.03f);
+}
+
+}  // namespace
