@@ -116,6 +116,10 @@ struct PhysicsWorld::Impl {
     // weight) stop at their limits within a few degrees instead of overshooting by ten.
     dynamics.getSolverInfo().m_numIterations = 20;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    // Only moving things get their bounds refreshed each step; static colliders (left asleep in
+    // Bullet, see addOwnObject) are refreshed when code moves them. A field of thousands of tiles
+    // then costs nothing while it stands still.
+    dynamics.setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
   }
@@ -165,6 +169,7 @@ struct PhysicsWorld::Impl {
   void buildShape(ColliderSlot& s, const ShapeDesc& desc, const glm::vec3& scale);
   void addOwnObject(ColliderSlot& s);
   void placeOwnObject(ColliderSlot& s);
+  void wakeAround(const btCollisionObject& o);
   Pose bodyObjectPose(const BodySlot& b) const { return toPose(b.bt->getWorldTransform()) * Pose::offset(-b.com); }
 
   void buildJoint(JointSlot& s, BodySlot& own, BodySlot* connected);
@@ -606,7 +611,10 @@ void PhysicsWorld::Impl::syncCollider(ColliderSlot& s) {
     }
   } else if (s.mode == Mode::Own) {
     if (s.owner) s.rel = relativePose(c, s.owner->rb->transform());
-    else if (s.seenVersion != c.transform().version()) placeOwnObject(s);
+    else if (s.seenVersion != c.transform().version()) {
+      placeOwnObject(s);
+      wakeAround(*s.object);
+    }
   }
 }
 
@@ -615,6 +623,9 @@ void PhysicsWorld::Impl::addOwnObject(ColliderSlot& s) {
   s.object->setCollisionShape(s.shape.get());
   s.object->setUserPointer(&s.tag);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
+  // Asleep, a static object is skipped by the per-step bounds refresh; pairs still form with
+  // anything awake.
+  s.object->setActivationState(ISLAND_SLEEPING);
   if (s.owner) {
     // Rides on a body: moved every step, so Bullet must treat it as moving.
     flags = btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -632,6 +643,22 @@ void PhysicsWorld::Impl::placeOwnObject(ColliderSlot& s) {
   s.object->setInterpolationWorldTransform(toBt(p));
   if (s.object->getBroadphaseHandle()) dynamics.updateSingleAabb(s.object.get());
   if (!s.owner) s.seenVersion = s.c->transform().version();
+}
+
+void PhysicsWorld::Impl::wakeAround(const btCollisionObject& o) {
+  // Sleeping bodies are not tested against static colliders, so one moved into or away from
+  // them would go unnoticed until something else woke them.
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (const ObjectTag* tag = tagOf(other); tag && tag->body && !tag->body->kinematic()) other->activate(true);
+      return true;
+    }
+  } waker;
+  btVector3 low, high;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+  const btVector3 margin(kContactOffset, kContactOffset, kContactOffset);
+  broadphase.aabbTest(low - margin, high + margin, waker);
 }
 
 void PhysicsWorld::Impl::rebuildCompound(BodySlot& b) {

@@ -278,3 +278,27 @@ TEST_F(PhysicsTest, ACollidersBodyGoneItJoinsTheBodyAbove) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AStaticColliderMovedByCodeIsMetAtItsNewPlace) {
+  floor(0);
+  Object& lift = box("Lift", {0, 0.25f, 0}, {3, 0.5f, 3}, 0);
+  Object& crate = box("Crate", {0, 1, 0});
+  steps(200);
+  ASSERT_TRUE(body(crate).isSleeping());
+  ASSERT_NEAR(crate.transform().position().y, 1.0f, 0.02f);
+  // Raised under the sleeping crate: the crate wakes and is carried up.
+  for (int i = 0; i < 20; ++i) {
+    lift.transform().setPosition(lift.transform().position() + glm::vec3(0, 0.05f, 0));
+    steps(1);
+  }
+  steps(20);
+  EXPECT_NEAR(crate.transform().position().y, 2.0f, 0.05f);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({1.2f, 5, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object().name(), "Lift");
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f);
+}
+
+}  // namespace
