@@ -1,5 +1,9 @@
 #include "game/GameComponents.h"
 
 #include "game/common/CommonComponents.h"
+#include "game/input/InputComponents.h"
 
-void registerGameComponents(engine::ComponentRegistry& registry) { registerCommonComponents(registry); }
+void registerGameComponents(engine::ComponentRegistry& registry) {
+  registerCommonComponents(registry);
+  registerInputComponents(registry);
+}

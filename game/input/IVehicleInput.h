@@ -11,6 +11,9 @@
 namespace engine {
 class Object;
 }
+namespace vehicle {
+struct WheelState;
+}
 
 class IVehicleInput {
  public:
@@ -43,4 +46,8 @@ class IVehicleInput {
   /// Signed speed along the vehicle's forward direction (units per second, negative backwards),
   /// refreshed each physics step.
   virtual float speed() const = 0;
+
+  /// The first wheel as the simulation saw it in its last step; null before the first step or
+  /// without wheels.
+  virtual const vehicle::WheelState* wheelCollider() const = 0;
 };

@@ -192,10 +192,10 @@ TEST_F(UiHelpersTest, TheCustomDropdownLetsTapsOutsideItsListThrough) {
   }
 }
 
-TEST(GameComponents, TheSharedHelpersAreRegisteredByName) {
+TEST(GameComponents, RegisteredByName) {
   engine::ComponentRegistry registry;
   registerGameComponents(registry);
-  for (const char* name : {"Activator", "CoroutineHandler", "CustomDropdown", "TextAimation"}) {
+  for (const char* name : {"Activator", "CoroutineHandler", "CustomDropdown", "TextAimation", "DrivableVehicle"}) {
     EXPECT_NE(registry.find(name), nullptr) << name;
   }
 }
