@@ -1,0 +1,219 @@
+#pragma once
+// Runs one level of the gameplay scene: reads the level chosen in the menu ("CurrentLevel"),
+// spawns the level's vehicle at its start pose, walks the level's checkpoints with the one
+// marker, runs the level timer, ends the level as completed (reward into "TotalCash", next level
+// unlocked up to 20) or failed, owns the scene's panels, applies the menu's weather and day or
+// night, and offers the rewarded-advert speed boost. Other components reach it through
+// `instance`, set when it is created.
+//
+// Scene start, before the first frame: time scale 1; the description panel (the game runs
+// behind it, the timer does not); StartLevel; the task and detach buttons; weather; light.
+// OK on the description panel starts the timer.
+//
+// Checkpoints: `incr` counts activations, so the current one is incr - 1. A tipping trailer
+// (a collider with a kr_Kipper on its object or above) that enters the active marker passes the
+// checkpoint one frame later if it is still inside; a pick-up checkpoint is passed by hitching
+// instead (OnAttachment); a field checkpoint by the field manager calling NextCheckPoint.
+// After the last one the camera orbits, and 2 seconds of game time later the reward is paid and
+// the complete panel stops the game (time scale ZeroTime).
+//
+// Failures: the timer runs out, a "Vehicle" enters water, the trailer loses more than
+// CountRequire pieces. Neither a failure after completion nor a second failure shows anything.
+//
+// Buttons of the scene reach the operations below by name (SceneButton, ICallTarget).
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TemplateRef.h"
+#include "engine/routines/Routine.h"
+#include "game/gameplay/CheckPoint.h"
+#include "game/gameplay/LevelProperty.h"
+#include "game/gameplay/SceneCall.h"
+#include "game/input/Delegates.h"
+#include "game/input/IMachineActions.h"
+#include "game/input/IVehicleInput.h"
+#include "game/menu/WeatherType.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Collider;
+class Image;
+class Settings;
+class Text;
+}  // namespace engine
+
+class FieldsManager;
+class FinishPoint;
+class kr_Kipper;
+class kr_VehicleCamera;
+
+class GameManager : public engine::Component, public ICallTarget {
+ public:
+  using LevelProperty = ::LevelProperty;
+  using CheckPoint = ::CheckPoint;
+
+  /// The last scene load this controller started.
+  struct AsyncOperation {
+    std::string sceneName;
+    /// The world's count of finished loads when this one was asked for.
+    std::uint64_t loadsBefore = 0;
+    bool started = false;
+    bool isDone(const engine::World& world) const;
+  };
+
+  /// The controller of the loaded gameplay scene.
+  static inline engine::Ref<GameManager> instance;
+
+  // Settings, configured in the scene.
+  engine::Ref<engine::Object> GamePlayPanel;
+  engine::Ref<engine::Object> PausePanel;
+  engine::Ref<engine::Object> levelDescriptionPanel;
+  engine::Ref<engine::Object> levelCompletePanel;
+  engine::Ref<engine::Object> levelFailedPanel;
+  engine::Ref<engine::Object> loadingPanel;
+  engine::Ref<engine::Object> BackGroundPanel;
+  /// The message panel of Notification::Note; not switched here.
+  engine::Ref<engine::Object> Notificationpanel;
+  /// Cash display.
+  engine::Ref<engine::Text> TotalCash;
+  /// Its first child carries the fill image; the first text below it shows the description.
+  engine::Ref<engine::Object> progressbar;
+  engine::Ref<engine::Text> TimerText;
+  engine::Ref<kr_VehicleCamera> vehicleCamera;
+  engine::Ref<engine::Object> Rainparticle;
+  engine::Ref<engine::Object> Snowparticle;
+  /// Carries the scene's main light.
+  engine::Ref<engine::Object> DayAndNightSel;
+  /// The checkpoint marker template (it carries a FinishPoint component).
+  engine::TemplateRef FinishPoint;
+  /// The vehicles and trailers a level can spawn.
+  std::vector<engine::TemplateRef> vehciles;
+  std::vector<LevelProperty> levelProperties;
+  engine::Ref<FieldsManager> fieldManager;
+  /// The time scale while a panel stops the game.
+  float ZeroTime = 0;
+  /// The detach and task buttons, shown while the driven machine offers the matching hook.
+  engine::Ref<engine::Button> DetachingButton;
+  engine::Ref<engine::Button> taskButton;
+
+  // State of the run.
+  bool isGamePlay = false;
+  bool isPause = false;
+  bool isLevelDescription = false;
+  bool isLevelComplete = false;
+  int level = 0;
+  LevelProperty leveldata;
+  float levelTime = 0;
+  int incr = 0;
+  engine::Ref<engine::Object> finishPoint;
+  engine::Ref<engine::Object> extraVehile;
+  engine::Ref<kr_Kipper> kipper;
+  bool isFinish = false;
+  /// True from construction until the first checkpoint, so the marker ignores arrivals until then.
+  bool isFinshPoint = true;
+  int matCounter = 0;
+  int num = 0;
+  engine::Ref<IVehicleInput> ActivePlayer;
+  AsyncOperation ALLOperation;
+
+  // The machine hooks of the driven vehicle, copied at each refresh (CheckDelegateValues).
+  engine::Ref<IMachineActions> Actions;
+  CommonDelgate AttachmentDelegate;
+  CommonDelgate AIControllerDelegate;
+  CommonDelgate fuelDelegate;
+  CommonDelgate hornDelegate;
+  boolReturnDelatage taskCheckDelegate;
+  CommonDelgate seedChangerDelegate;
+  CommonDelgate storageAmountDelegate;
+  /// Joined by components that can save their state; nothing fires it.
+  CommonDelgate SaveDataDelegate;
+  /// Set by the mini-map when it zooms in; nothing fires it.
+  CommonDelgate BackDelegate;
+
+  /// The fill image on the progress bar's first child, looked up on first use and then kept.
+  engine::Image* barhandle();
+
+  // Panels and time.
+  void showGameplay();
+  void ShowLevelDescription();
+  void showLoading();
+  void showPause();
+  void ShowPausePanel();
+  void OnClickPause();
+  void OnClickResume();
+  void OnClickOK();
+  void OnClickHome();
+  void OnClickNext();
+  void OnClickRestart();
+  void LoadLevelAsync(const std::string& sceneName);
+  void watchVideo();
+  void TimeScale(float value);
+  void SetActivePanel(bool isgamply, bool ispause, bool islevelDescription, bool islevelcomplete, bool islevelfailed,
+                      bool isloading, bool iswatchvideo);
+
+  // The level.
+  void StartLevel();
+  void NextCheckPoint();
+  void OnAttachment();
+  void ExtraFunctions(int levelIndex);
+  engine::Routine TimerCoco(float delay);
+  void showlevelComplete();
+  void CompleteLevelWithAds();
+  void CompleteLevel();
+  void showLevelFailed();
+  void ShowLevelFaild();
+  void MaterialCounter();
+  void WaterTriggerEnter(engine::Collider& collider);
+  void FinishPointTriggerEnter(engine::Collider& collider);
+  void FinishPointTriggerStay(engine::Collider& collider);
+  void FinishPointTriggerExit(engine::Collider& collider);
+  engine::Routine FinishPointWork();
+
+  // HUD.
+  void UpdateProgressbar(float amount);
+  void updateCash();
+
+  // The scene's look and the speed boost.
+  void WeatherSelectFn(WeatherType weather);
+  void DayAndNight();
+  void DoubleSpeed();
+  void DoubleSpeedBack();
+
+  // The machine buttons.
+  void CheckDelegateValues();
+  void checkDetachingStatus();
+  void checktaskStatus();
+
+  /// The running level's checkpoints: the table's own list, so flags changed during the run
+  /// (a pick-up passed) last for the rest of the scene.
+  std::vector<CheckPoint>* CheckPoints();
+  /// True while the level timer runs.
+  bool timerRunning() const { return static_cast<bool>(timer_); }
+
+  bool Call(std::string_view operation, const CallArgs& args) override;
+  bool HasCall(std::string_view operation) const override;
+
+  void onCreate() override;
+  void onStart() override;
+  void onUpdate() override;
+  void onDestroy() override;
+  void describe(engine::Fields& f) override;
+
+ private:
+  engine::Settings* settings() const;
+  void requestInterstitial();
+  void playClick();
+  bool isTrailerCollider(engine::Collider& collider) const;
+  /// Spawns vehciles[index] at `pose` (or where the template puts it); null when it cannot.
+  engine::Object* spawnVehicle(int index, engine::Object* pose);
+  ::FinishPoint* marker() const;
+  static void setActive(const engine::Ref<engine::Object>& object, bool active);
+  static engine::Text* textOfFirstChild(const engine::Ref<engine::Object>& panel);
+
+  engine::Ref<engine::Image> _barhandle;
+  engine::RoutineHandle timer_;
+};

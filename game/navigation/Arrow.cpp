@@ -1,0 +1,9 @@
+#include "game/navigation/Arrow.h"
+
+#include "engine/core/Transform.h"
+
+void Arrow::SetTarget(engine::Transform* _target) { target.reset(_target ? &_target->object() : nullptr); }
+
+void Arrow::onUpdate() {
+  if (engine::Object* goal = target.get()) transform().lookAt(goal->transform().position());
+}

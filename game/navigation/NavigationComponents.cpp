@@ -1,0 +1,10 @@
+#include "game/navigation/NavigationComponents.h"
+
+#include "engine/reflect/ComponentRegistry.h"
+#include "game/navigation/Arrow.h"
+#include "game/navigation/DirectionalArrow.h"
+
+void registerNavigationComponents(engine::ComponentRegistry& registry) {
+  registry.registerComponent<DirectionalArrow>("DirectionalArrow");
+  registry.registerComponent<Arrow>("Arrow");
+}
