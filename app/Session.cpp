@@ -18,6 +18,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
+#include "packages/vehicle/VehicleComponents.h"
 
 namespace furrow {
 
@@ -70,6 +72,8 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   s->assets_ = std::make_unique<engine::AssetLibrary>();
   world.addSubsystem(*s->assets_);
   registerEngineComponents(s->assets_->components());
+  vehicle::registerVehicleComponents(s->assets_->components());
+  registerGameComponents(s->assets_->components());
   engine::registerSceneFiles(world, *s->assets_);
 
   s->commit_ = std::make_unique<engine::SettingsCommit>(*s->settings_);

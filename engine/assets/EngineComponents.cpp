@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetComponents.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 
 void registerEngineComponents(ComponentRegistry& registry) {
   // One call per module that has components.
+  registerPhysicsComponents(registry);
   registerRenderComponents(registry);
   registerUiComponents(registry);
   registerAudioComponents(registry);
