@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "game/persistence/Store.h"
 #include "packages/vehicle/VehicleComponents.h"
 
 namespace furrow {
@@ -76,6 +77,8 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   registerGameComponents(s->assets_->components());
   engine::registerSceneFiles(world, *s->assets_);
 
+  s->store_ = std::make_unique<Store>(*s->settings_);
+  world.addSubsystem(*s->store_);
   s->commit_ = std::make_unique<engine::SettingsCommit>(*s->settings_);
   world.addSubsystem(*s->commit_);
 

@@ -27,6 +27,8 @@ class UiSystem;
 class World;
 }  // namespace engine
 
+class Store;
+
 namespace furrow {
 
 class Session {
@@ -80,6 +82,7 @@ class Session {
   std::unique_ptr<engine::AnimationSystem> animation_;
   std::unique_ptr<engine::AudioSystem> audio_;
   std::unique_ptr<engine::RenderSystem> render_;
+  std::unique_ptr<Store> store_;
   std::unique_ptr<engine::SettingsCommit> commit_;
   bool framePending_ = false;
 };

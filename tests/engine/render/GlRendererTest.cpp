@@ -3,7 +3,7 @@
 // with a tolerance, never at exact bytes. Each test leaves its frame as a PNG in the test temp
 // directory for a person to look at.
 
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/SdlPlatform.h"

@@ -1,4 +1,4 @@
-#include "ForeignLeaks.h"
+#include "support/ForeignLeaks.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SdlEventTranslator.h"
 #include "engine/platform/SdlPlatform.h"

@@ -2,7 +2,7 @@
 // real window under a private Xvfb: what a person would see, checked by region and colour.
 // The frame is left as a PNG in the test temp directory.
 
-#include "XvfbDisplay.h"
+#include "support/XvfbDisplay.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"

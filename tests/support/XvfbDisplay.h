@@ -3,7 +3,7 @@
 // itself (so parallel test processes never collide) and points DISPLAY at it, or uses the DISPLAY
 // already set. The server is stopped when the object goes.
 
-#include "ForeignLeaks.h"
+#include "support/ForeignLeaks.h"
 
 #include <string>
 
