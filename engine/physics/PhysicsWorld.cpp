@@ -207,8 +207,8 @@ struct PhysicsWorld::Impl {
   }
   void fillHit(RaycastHit& hit, const ColliderSlot& s, const glm::vec3& point, const glm::vec3& normal, float distance,
                int triangle) const;
-  std::vector<RaycastHit> castRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                  const QueryFilter& filter, bool nearestOnly);
+  std::vector<RaycastHit> cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float radius,
+                               const QueryFilter& filter, bool nearestOnly);
 };
 
 namespace {
@@ -1168,6 +1168,7 @@ struct RawHit {
   const ColliderSlot* slot = nullptr;
   float fraction = 1;
   glm::vec3 normal{0};
+  glm::vec3 point{0};
   int triangle = -1;
 };
 
@@ -1183,27 +1184,30 @@ bool validRay(const glm::vec3& origin, const glm::vec3& direction, float maxDist
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::Impl::castRay(const glm::vec3& origin, const glm::vec3& direction,
-                                                    float maxDistance, const QueryFilter& filter, bool nearestOnly) {
+std::vector<RaycastHit> PhysicsWorld::Impl::cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                                 float radius, const QueryFilter& filter, bool nearestOnly) {
   glm::vec3 unit;
   float length;
   if (!validRay(origin, direction, maxDistance, unit, length)) return {};
   if (dirty) sync();
 
-  // Bullet's broadphase finds the objects whose bounds the ray crosses. Bullet's own ray test
-  // against convex shapes iterates towards the surface and gives up early on large ones (a floor
-  // hundreds of metres wide is missed from a few centimetres above), so primitives are tested
-  // exactly here; only triangle meshes go through Bullet, whose triangle test is exact.
+  // Bullet's broadphase finds the objects whose bounds the ray (or the swept sphere) crosses.
+  // Bullet's own tests against convex shapes iterate towards the surface and give up early on
+  // large ones (a floor hundreds of metres wide is missed from a few centimetres above), so the
+  // primitives are tested exactly here; only meshes, and sweeps against cylinders, go through
+  // Bullet (its triangle tests are exact, and cylinders are small).
   struct Candidates : btBroadphaseRayCallback {
     const Impl& impl;
     const QueryFilter& filter;
     const bool nearestOnly;
     const btVector3 from, to;
+    const float radius;
+    btSphereShape ball;
     std::vector<RawHit> hits;
     float closest = 1;
 
-    Candidates(const Impl& i, const QueryFilter& f, bool nearest, const btVector3& a, const btVector3& b)
-        : impl(i), filter(f), nearestOnly(nearest), from(a), to(b) {
+    Candidates(const Impl& i, const QueryFilter& f, bool nearest, const btVector3& a, const btVector3& b, float r)
+        : impl(i), filter(f), nearestOnly(nearest), from(a), to(b), radius(r), ball(std::max(r, 1e-4f)) {
       const btVector3 dir = (b - a).normalized();
       for (int k = 0; k < 3; ++k) {
         m_rayDirectionInverse[k] = dir[k] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[k];
@@ -1211,22 +1215,30 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(const glm::vec3& origin, con
       }
       m_lambda_max = dir.dot(b - a);
     }
-    void add(const ColliderSlot& s, float fraction, const btVector3& normal, int triangle) {
+    void add(const ColliderSlot& s, float fraction, const btVector3& normal, const btVector3& point, int triangle) {
       if (nearestOnly) {
         if (fraction >= closest && !hits.empty()) return;
-        hits.assign(1, {&s, fraction, toGlm(normal), triangle});
+        hits.assign(1, {&s, fraction, toGlm(normal), toGlm(point), triangle});
         closest = fraction;
       } else {
-        hits.push_back({&s, fraction, toGlm(normal), triangle});
+        hits.push_back({&s, fraction, toGlm(normal), toGlm(point), triangle});
       }
     }
-    void primitive(const ColliderSlot& s, const btCollisionShape& shape, const btTransform& place) {
-      bool known = false;
+    // Where a hit at `fraction` with this outward normal touches the surface.
+    btVector3 touch(float fraction, const btVector3& normal) const { return from.lerp(to, fraction) - normal * radius; }
+
+    void shape(const ColliderSlot& s, const btCollisionObject& o, const btCollisionShape& shape, const btTransform& place) {
+      bool exact = false;
       const btTransform inv = place.inverse();
-      const auto hit = detail::rayPrimitive(shape, toGlm(inv * from), toGlm(inv * to), known);
-      if (hit) add(s, hit->fraction, place.getBasis() * toBt(hit->normal), -1);
+      if (const auto hit = detail::sweepPrimitive(shape, toGlm(inv * from), toGlm(inv * to), radius, exact)) {
+        const btVector3 n = place.getBasis() * toBt(hit->normal);
+        add(s, hit->fraction, n, touch(hit->fraction, n), -1);
+      }
+      if (exact) return;
+      if (radius > 0) sweep(s, o, shape, place);
+      else ray(s, o, shape, place);
     }
-    void mesh(const ColliderSlot& s, const btCollisionObject& o) {
+    void ray(const ColliderSlot& s, const btCollisionObject& o, const btCollisionShape& shape, const btTransform& place) {
       struct Nearest : btCollisionWorld::RayResultCallback {
         float fraction = 1;
         btVector3 normal{0, 0, 0};
@@ -1243,29 +1255,50 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(const glm::vec3& origin, con
       } nearest;
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                       btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(&o),
-                                      o.getCollisionShape(), o.getWorldTransform(), nearest);
-      if (nearest.hasHit()) add(s, nearest.fraction, nearest.normal, nearest.triangle);
+                                      &shape, place, nearest);
+      if (nearest.hasHit()) {
+        add(s, nearest.fraction, nearest.normal, from.lerp(to, nearest.fraction), s.mesh ? nearest.triangle : -1);
+      }
+    }
+    void sweep(const ColliderSlot& s, const btCollisionObject& o, const btCollisionShape& shape, const btTransform& place) {
+      struct Nearest : btCollisionWorld::ConvexResultCallback {
+        float fraction = 1;
+        btVector3 normal{0, 0, 0}, point{0, 0, 0};
+        int triangle = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
+          if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+          m_closestHitFraction = r.m_hitFraction;
+          fraction = static_cast<float>(r.m_hitFraction);
+          normal = inWorld ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+          point = r.m_hitPointLocal;
+          triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+          return m_closestHitFraction;
+        }
+      } nearest;
+      btCollisionWorld::objectQuerySingle(&ball, btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to), const_cast<btCollisionObject*>(&o), &shape, place, nearest, 0);
+      if (nearest.hasHit()) add(s, nearest.fraction, nearest.normal, nearest.point, s.mesh ? nearest.triangle : -1);
     }
     bool process(const btBroadphaseProxy* proxy) override {
       if (!impl.proxyVisible(proxy, filter)) return true;
       const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const ObjectTag* tag = tagOf(o);
       if (const ColliderSlot* s = tag->collider) {
-        if (s->mesh) mesh(*s, *o);
-        else primitive(*s, *o->getCollisionShape(), o->getWorldTransform());
+        shape(*s, *o, *o->getCollisionShape(), o->getWorldTransform());
       } else if (const BodySlot* b = tag->body; b && b->compound && o->getCollisionShape() == b->compound.get()) {
         for (int i = 0; i < b->compound->getNumChildShapes() && static_cast<std::size_t>(i) < b->children.size(); ++i) {
           const ColliderSlot& s = *b->children[static_cast<std::size_t>(i)];
           if (!impl.visible(s, filter)) continue;
-          primitive(s, *b->compound->getChildShape(i), o->getWorldTransform() * b->compound->getChildTransform(i));
+          shape(s, *o, *b->compound->getChildShape(i), o->getWorldTransform() * b->compound->getChildTransform(i));
         }
       }
       return true;
     }
   };
   const btVector3 from = toBt(origin), to = toBt(origin + unit * length);
-  Candidates candidates(*this, filter, nearestOnly, from, to);
-  broadphase.rayTest(from, to, candidates);
+  Candidates candidates(*this, filter, nearestOnly, from, to, radius);
+  const btVector3 grow(radius, radius, radius);
+  broadphase.rayTest(from, to, candidates, -grow, grow);
   std::stable_sort(candidates.hits.begin(), candidates.hits.end(), [](const RawHit& a, const RawHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.slot->seq < b.slot->seq;
   });
@@ -1273,8 +1306,7 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(const glm::vec3& origin, con
   out.reserve(candidates.hits.size());
   for (const RawHit& h : candidates.hits) {
     RaycastHit hit;
-    const float d = h.fraction * length;
-    fillHit(hit, *h.slot, origin + unit * d, h.normal, d, h.triangle);
+    fillHit(hit, *h.slot, h.point, h.normal, h.fraction * length, h.triangle);
     out.push_back(hit);
   }
   return out;
@@ -1282,7 +1314,7 @@ std::vector<RaycastHit> PhysicsWorld::Impl::castRay(const glm::vec3& origin, con
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            const QueryFilter& filter) {
-  std::vector<RaycastHit> nearest = impl_->castRay(origin, direction, maxDistance, filter, true);
+  std::vector<RaycastHit> nearest = impl_->cast(origin, direction, maxDistance, 0, filter, true);
   if (nearest.empty()) return false;
   hit = nearest.front();
   return true;
@@ -1290,52 +1322,23 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
 
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            const QueryFilter& filter) {
-  return !impl_->castRay(origin, direction, maxDistance, filter, true).empty();
+  return !impl_->cast(origin, direction, maxDistance, 0, filter, true).empty();
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                  const QueryFilter& filter) {
-  return impl_->castRay(origin, direction, maxDistance, filter, false);
+  return impl_->cast(origin, direction, maxDistance, 0, filter, false);
 }
 
 bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               RaycastHit& hit, const QueryFilter& filter) {
-  glm::vec3 unit;
-  float length;
-  if (!validRay(origin, direction, maxDistance, unit, length)) return false;
   if (!(radius > 0) || !std::isfinite(radius)) {
     logWarning("sphere cast needs a positive radius, got {}; it hits nothing", radius);
     return false;
   }
-  Impl& m = *impl_;
-  if (m.dirty) m.sync();
-
-  struct Collector : btCollisionWorld::ConvexResultCallback {
-    const Impl& impl;
-    const QueryFilter& filter;
-    RawHit best;
-    glm::vec3 point{0};
-    Collector(const Impl& i, const QueryFilter& f) : impl(i), filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.proxyVisible(proxy, filter); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-      const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-      const ColliderSlot* s = impl.hitCollider(r.m_hitCollisionObject, part);
-      if (!s || !impl.visible(*s, filter) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-      m_closestHitFraction = r.m_hitFraction;
-      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      best = {s, static_cast<float>(r.m_hitFraction), toGlm(n), s->mesh ? part : -1};
-      point = toGlm(r.m_hitPointLocal);
-      return m_closestHitFraction;
-    }
-  } collector(m, filter);
-  btSphereShape sphere(radius);
-  btTransform from(btQuaternion::getIdentity(), toBt(origin));
-  btTransform to(btQuaternion::getIdentity(), toBt(origin + unit * length));
-  m.dynamics.convexSweepTest(&sphere, from, to, collector);
-  if (!collector.best.slot) return false;
-  m.fillHit(hit, *collector.best.slot, collector.point, collector.best.normal, collector.best.fraction * length,
-            collector.best.triangle);
+  std::vector<RaycastHit> nearest = impl_->cast(origin, direction, maxDistance, radius, filter, true);
+  if (nearest.empty()) return false;
+  hit = nearest.front();
   return true;
 }
 

@@ -74,7 +74,9 @@ class PhysicsWorld : public Subsystem {
   /// Every hit along the ray, nearest first.
   std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      const QueryFilter& filter = {});
-  /// The first collider a sphere of this radius touches when swept along the ray.
+  /// The first collider a sphere of this radius touches when swept along the ray; the distance is
+  /// how far its centre travelled, the point where it touched. A sweep that starts touching a
+  /// collider does not hit that collider.
   bool sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                   RaycastHit& hit, const QueryFilter& filter = {});
 

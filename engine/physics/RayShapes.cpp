@@ -91,6 +91,44 @@ Hit caps(int axis, float r, float half, const glm::vec3& from, const glm::vec3& 
   return LocalRayHit{t, n};
 }
 
+// A box grown by r in every direction (rounded edges and corners): its faces, edges and corners.
+Hit roundedBox(const glm::vec3& h, float r, const glm::vec3& from, const glm::vec3& d) {
+  Hit best;
+  for (int i = 0; i < 3; ++i) {
+    const int u = (i + 1) % 3, v = (i + 2) % 3;
+    for (float side : {-1.f, 1.f}) {
+      if (std::abs(d[i]) < 1e-12f) break;
+      const float t = (side * (h[i] + r) - from[i]) / d[i];
+      if (t < 0 || t > 1 || side * d[i] > 0) continue;
+      const glm::vec3 p = from + t * d;
+      if (std::abs(p[u]) > h[u] || std::abs(p[v]) > h[v]) continue;
+      glm::vec3 n(0);
+      n[i] = side;
+      best = earlier(best, LocalRayHit{t, n});
+    }
+    // The four edges along axis i are tubes of radius r.
+    for (float su : {-1.f, 1.f}) {
+      for (float sv : {-1.f, 1.f}) {
+        glm::vec3 c(0);
+        c[u] = su * h[u];
+        c[v] = sv * h[v];
+        best = earlier(best, tube(i, r, h[i], from - c, d));
+      }
+    }
+  }
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 c(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
+    best = earlier(best, sphere(c, r, from, d));
+  }
+  return best;
+}
+
+// The squared distance from p to the box, for telling a sweep that starts touching.
+float outsideBox(const glm::vec3& h, const glm::vec3& p) {
+  const glm::vec3 q = glm::max(glm::abs(p) - h, glm::vec3(0));
+  return glm::dot(q, q);
+}
+
 bool inside(const glm::vec3& p, int axis, float r, float half) {
   const int u = (axis + 1) % 3, v = (axis + 2) % 3;
   return std::abs(p[axis]) <= half && p[u] * p[u] + p[v] * p[v] <= r * r;
@@ -98,25 +136,32 @@ bool inside(const glm::vec3& p, int axis, float r, float half) {
 
 }  // namespace
 
-std::optional<LocalRayHit> rayPrimitive(const btCollisionShape& shape, const glm::vec3& from, const glm::vec3& to,
-                                        bool& primitive) {
-  primitive = true;
+std::optional<LocalRayHit> sweepPrimitive(const btCollisionShape& shape, const glm::vec3& from, const glm::vec3& to,
+                                          float radius, bool& exact) {
+  exact = true;
   const glm::vec3 d = to - from;
   switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE:
-      return box(toGlm(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()), from, d);
+    case BOX_SHAPE_PROXYTYPE: {
+      const glm::vec3 h = toGlm(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+      if (radius <= 0) return box(h, from, d);
+      if (outsideBox(h, from) < radius * radius) return std::nullopt;
+      return roundedBox(h, radius, from, d);
+    }
     case SPHERE_SHAPE_PROXYTYPE:
-      return sphere(glm::vec3(0), static_cast<const btSphereShape&>(shape).getRadius(), from, d);
+      return sphere(glm::vec3(0), static_cast<const btSphereShape&>(shape).getRadius() + radius, from, d);
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto& c = static_cast<const btCapsuleShape&>(shape);
       const int axis = c.getUpAxis();
-      const float r = c.getRadius(), half = c.getHalfHeight();
+      const float r = c.getRadius() + radius, half = c.getHalfHeight();
       glm::vec3 end(0);
       end[axis] = half;
       if (inside(from, axis, r, half) || glm::length(from - end) < r || glm::length(from + end) < r) return std::nullopt;
       return earlier(tube(axis, r, half, from, d), earlier(sphere(end, r, from, d), sphere(-end, r, from, d)));
     }
     case CYLINDER_SHAPE_PROXYTYPE: {
+      // A swept sphere around a cylinder has a rounded rim, which needs a quartic; sweeps are
+      // left to Bullet.
+      if (radius > 0) break;
       const auto& c = static_cast<const btCylinderShape&>(shape);
       const int axis = c.getUpAxis();
       const glm::vec3 ext = toGlm(c.getHalfExtentsWithMargin());
@@ -125,9 +170,10 @@ std::optional<LocalRayHit> rayPrimitive(const btCollisionShape& shape, const glm
       return earlier(tube(axis, r, half, from, d), caps(axis, r, half, from, d));
     }
     default:
-      primitive = false;
-      return std::nullopt;
+      break;
   }
+  exact = false;
+  return std::nullopt;
 }
 
 }  // namespace engine::detail

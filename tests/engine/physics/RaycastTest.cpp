@@ -99,8 +99,10 @@ TEST_F(RaycastTest, SphereCastFindsWhatTheSweptSphereTouches) {
   EXPECT_FALSE(physics.raycast({1.2f, 0, 0}, {0, 0, 1}, 100, hit));
   ASSERT_TRUE(physics.sphereCast({1.2f, 0, 0}, 0.8f, {0, 0, 1}, 100, hit, {.triggers = TriggerQuery::Ignore}));
   EXPECT_EQ(hit.object().name(), "Near");
-  EXPECT_GT(hit.distance, 3.5f);
-  EXPECT_LT(hit.distance, 4.6f);
+  // It meets the box's near vertical edge, 0.7 to the side: 4.5 - sqrt(0.8² - 0.7²) along the way.
+  EXPECT_NEAR(hit.distance, 4.5f - std::sqrt(0.64f - 0.49f), 1e-4f);
+  EXPECT_NEAR(hit.point.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(hit.point.z, 4.5f, 1e-4f);
 }
 
 TEST_F(RaycastTest, BadRaysAreReportedAndHitNothing) {
@@ -178,8 +180,8 @@ TEST_F(RaycastTest, RoundShapesAreHitOnTheirSurface) {
 
 namespace {
 
-// Regression: Bullet's own ray test against convex shapes loses centimetres on a floor hundreds
-// of metres wide, and misses it from just above; wheels resting on such a floor felt it.
+// Regression: Bullet's own ray and sweep tests against convex shapes lose centimetres on a floor
+// hundreds of metres wide, and miss it from just above; wheels resting on such a floor felt it.
 TEST_F(PhysicsTest, RaysAreExactOnLargeShapesAndFromCloseBy) {
   floor(0, 1000);
   for (float height : {0.01f, 0.1f, 0.6f, 3.f}) {
@@ -188,6 +190,10 @@ TEST_F(PhysicsTest, RaysAreExactOnLargeShapesAndFromCloseBy) {
       ASSERT_TRUE(physics.raycast({x, height, x * 0.5f}, {0, -1, 0}, 5, hit)) << x << ", " << height;
       EXPECT_NEAR(hit.distance, height, 1e-4f) << x << ", " << height;
       EXPECT_NEAR(hit.normal.y, 1, 1e-5f);
+      // A ball of radius 0.3 whose bottom starts at `height` travels exactly that far.
+      ASSERT_TRUE(physics.sphereCast({x, height + 0.3f, x * 0.5f}, 0.3f, {0, -1, 0}, 5, hit));
+      EXPECT_NEAR(hit.distance, height, 1e-4f);
+      EXPECT_NEAR(hit.point.y, 0, 1e-4f);
     }
   }
   // The same holds for the children of a turned body.
