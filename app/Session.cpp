@@ -4,6 +4,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/SceneFiles.h"
+#include "engine/assets/Spawn.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -20,6 +21,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/persistence/Store.h"
+#include "packages/adverts/AdvertComponents.h"
+#include "packages/adverts/LocalAdService.h"
 #include "packages/vehicle/VehicleComponents.h"
 
 namespace furrow {
@@ -74,6 +77,7 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   world.addSubsystem(*s->assets_);
   registerEngineComponents(s->assets_->components());
   vehicle::registerVehicleComponents(s->assets_->components());
+  adverts::registerAdvertComponents(s->assets_->components());
   registerGameComponents(s->assets_->components());
   engine::registerSceneFiles(world, *s->assets_);
 
@@ -81,6 +85,12 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   world.addSubsystem(*s->store_);
   s->commit_ = std::make_unique<engine::SettingsCommit>(*s->settings_);
   world.addSubsystem(*s->commit_);
+
+  // The advert service lives for the whole run, above every scene.
+  if (engine::Object* ads = engine::spawnTemplate(world, "AdService")) {
+    world.keepOnLoad(*ads);
+    if (auto* service = ads->getComponent<adverts::LocalAdService>()) service->setPlatform(s->platform_.get());
+  }
 
   Session* self = s.get();
   s->events_->listen([self](const engine::InputEvent& e) {
