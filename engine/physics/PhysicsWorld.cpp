@@ -117,8 +117,8 @@ struct PhysicsWorld::Impl {
     dynamics.getSolverInfo().m_numIterations = 20;
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     // Only moving things get their bounds refreshed each step; static colliders (left asleep in
-    // Bullet, see addOwnObject) are refreshed when code moves them. A field of thousands of tiles
-    // then costs nothing while it stands still.
+    // Bullet, see addOwnObject) are refreshed when code moves them, so a field of thousands of
+    // tiles gives Bullet no per-step work while it stands still (bench/physics).
     dynamics.setForceUpdateAllAabbs(false);
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
