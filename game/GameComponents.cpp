@@ -1,9 +1,21 @@
 #include "game/GameComponents.h"
 
+#include "game/cargo/CargoComponents.h"
 #include "game/common/CommonComponents.h"
+#include "game/fields/FieldsComponents.h"
+#include "game/gameplay/GameplayComponents.h"
 #include "game/input/InputComponents.h"
+#include "game/menu/MenuComponents.h"
+#include "game/navigation/NavigationComponents.h"
+#include "game/vehicles/VehiclesComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCommonComponents(registry);
   registerInputComponents(registry);
+  registerGameplayComponents(registry);
+  registerMenuComponents(registry);
+  registerVehiclesComponents(registry);
+  registerFieldsComponents(registry);
+  registerCargoComponents(registry);
+  registerNavigationComponents(registry);
 }

@@ -1,0 +1,159 @@
+// The scene files as shipped: the Gameplay and Menu scenes and the templates they spawn load
+// without a problem, wire every button and relay to an operation that exists, keep buttons
+// touch-sized, and the level table holds the kinds of level the game needs.
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/persist/MemorySettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameComponents.h"
+#include "game/cargo/TriggerDetector.h"
+#include "game/cargo/kr_Kipper.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/MenuPlayButton.h"
+#include "game/gameplay/SceneButton.h"
+#include "game/persistence/Store.h"
+#include "game/persistence/StoredKeys.h"
+#include "packages/vehicle/VehicleComponents.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShippedScenes : public ::testing::Test {
+ protected:
+  ShippedScenes() {
+    engine::registerEngineComponents(library.components());
+    vehicle::registerVehicleComponents(library.components());
+    registerGameComponents(library.components());
+    world.addSubsystem(library);
+    world.addSubsystem(store);
+    world.addSubsystem(ui);
+    world.addSubsystem(audio);
+  }
+
+  std::vector<engine::Object*> load(const std::string& scene) {
+    engine::SceneLoader loader(world, library);
+    std::vector<engine::Object*> roots = loader.loadScene(scene);
+    for (const engine::LoadError& e : loader.errors()) ADD_FAILURE() << e.text();
+    return roots;
+  }
+
+  engine::Object& find(const std::string& path) {
+    engine::Object* o = world.findPath(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+
+  engine::AssetLibrary library;
+  engine::MemorySettings settings;
+  Store store{settings};
+  engine::World world;
+  engine::PhysicsWorld physics{world};
+  engine::Input input{world};
+  engine::UiSystem ui{world};
+  engine::AudioSystem audio{world, true};
+};
+
+TEST_F(ShippedScenes, TemplatesLoadWithoutProblems) {
+  for (const char* name : {"Tractor", "Trailer", "Marker", "AudioController"}) {
+    SCOPED_TRACE(name);
+    engine::SceneLoader loader(world, library);
+    EXPECT_TRUE(loader.loadTemplate(name));
+    for (const engine::LoadError& e : loader.errors()) ADD_FAILURE() << e.text();
+  }
+}
+
+TEST_F(ShippedScenes, TheLevelTableHasEveryKindOfLevel) {
+  load("Gameplay");
+  GameManager* gm = find("GameManager").getComponent<GameManager>();
+  ASSERT_TRUE(gm);
+  ASSERT_GE(gm->levelProperties.size(), 3u);
+  bool pick = false, trailer = false, hidden = false, empty = false;
+  for (std::size_t i = 0; i < gm->levelProperties.size(); ++i) {
+    const LevelProperty& level = gm->levelProperties[i];
+    SCOPED_TRACE("level " + std::to_string(i + 1));
+    EXPECT_TRUE(level.startPostion);
+    EXPECT_GT(level.levelTime, 0);
+    EXPECT_FALSE(level.LevelDiscription.empty());
+    ASSERT_LT(static_cast<std::size_t>(level.Player), gm->vehciles.size());
+    empty |= level.CheckPoints.empty();
+    for (const CheckPoint& c : level.CheckPoints) {
+      EXPECT_TRUE(c.Point);
+      pick |= c.isPick;
+      hidden |= !c.isfinishPointActive;
+      if (c.VehicleID != 0) {
+        ASSERT_LT(static_cast<std::size_t>(c.VehicleID), gm->vehciles.size());
+        trailer |= gm->vehciles[static_cast<std::size_t>(c.VehicleID)].name == "Trailer";
+      }
+    }
+  }
+  EXPECT_TRUE(pick) << "a pick-up checkpoint";
+  EXPECT_TRUE(trailer) << "a checkpoint that brings the tipping trailer";
+  EXPECT_TRUE(hidden) << "an inactive marker";
+  EXPECT_TRUE(empty) << "a level without checkpoints";
+  for (auto* panel : {&gm->GamePlayPanel, &gm->PausePanel, &gm->levelDescriptionPanel, &gm->levelCompletePanel,
+                      &gm->levelFailedPanel, &gm->loadingPanel, &gm->BackGroundPanel, &gm->Notificationpanel}) {
+    EXPECT_TRUE(*panel);
+  }
+  EXPECT_TRUE(gm->TotalCash && gm->TimerText && gm->progressbar && gm->vehicleCamera && gm->DayAndNightSel);
+  EXPECT_TRUE(gm->Rainparticle && gm->Snowparticle);
+}
+
+TEST_F(ShippedScenes, ButtonsAndRelaysReachOperationsAndButtonsAreTouchSized) {
+  for (const char* scene : {"Gameplay", "Menu"}) {
+    SCOPED_TRACE(scene);
+    world.destroyAll();
+    load(scene);
+    for (SceneButton* wired : world.findAll<SceneButton>(true)) {
+      EXPECT_FALSE(wired->onClick.empty()) << wired->object().path();
+      EXPECT_EQ(CheckCalls(wired->onClick, wired->object().path()), 0);
+    }
+    for (TriggerDetector* relay : world.findAll<TriggerDetector>(true)) {
+      EXPECT_EQ(CheckCalls(relay->Enter, relay->object().path()), 0);
+    }
+    for (engine::Button* button : world.findAll<engine::Button>(true)) {
+      auto* rect = button->getComponent<engine::RectTransform>();
+      ASSERT_TRUE(rect) << button->object().path();
+      EXPECT_GE(rect->sizeDelta.x, 120) << button->object().path();
+      EXPECT_GE(rect->sizeDelta.y, 120) << button->object().path();
+    }
+  }
+  EXPECT_EQ(world.findAll<MenuPlayButton>(true).size(), 1u);
+}
+
+TEST_F(ShippedScenes, TheWaterOfTheGameplaySceneFailsTheLevel) {
+  load("Gameplay");
+  auto relays = world.findAll<TriggerDetector>(true);
+  ASSERT_FALSE(relays.empty());
+  bool water = false;
+  for (TriggerDetector* relay : relays) {
+    for (const PersistentCall& call : relay->Enter) water |= call.operation == "WaterTriggerEnter";
+  }
+  EXPECT_TRUE(water);
+}
+
+TEST_F(ShippedScenes, TheSecondLevelStartsWithItsGrainTrailerFull) {
+  StoredKeys::CurrentLevel().set(settings, 2);
+  load("Gameplay");
+  world.runFrames(2);
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_TRUE(gm);
+  ASSERT_TRUE(gm->ActivePlayer);
+  EXPECT_EQ(gm->ActivePlayer->game_Object().name(), "Tractor");
+  ASSERT_TRUE(gm->kipper);
+  EXPECT_EQ(gm->kipper->materialTypes, kr_Kipper::typesEnum::Scale);
+  engine::Object& heap = *gm->kipper->scaleMaterials[0].parentTransfom;
+  EXPECT_TRUE(heap.activeSelf());
+  EXPECT_EQ(heap.transform().localScale().y, 1);
+  EXPECT_TRUE(gm->isLevelDescription);
+}
+
+}  // namespace
