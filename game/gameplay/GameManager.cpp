@@ -243,13 +243,18 @@ void GameManager::watchVideo() {
   TimeScale(ZeroTime);
 }
 
-void GameManager::onCreate() { instance.reset(this); }
+void GameManager::onCreate() {
+  instance.reset(this);
+  Notification::SetPanel(Notificationpanel.get());
+}
 
 void GameManager::onDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
 void GameManager::onStart() {
+  // Again here for a controller put together in code, whose panel is set after its creation.
+  if (Notificationpanel) Notification::SetPanel(Notificationpanel.get());
   TimeScale(1);
   if (levelDescriptionPanel) {
     SetActivePanel(false, false, true, false, false, false, false);

@@ -12,10 +12,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/cargo/TriggerDetector.h"
 #include "game/cargo/kr_Kipper.h"
+#include "game/common/Notification.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MenuPlayButton.h"
 #include "game/gameplay/SceneButton.h"
@@ -154,6 +156,15 @@ TEST_F(ShippedScenes, TheSecondLevelStartsWithItsGrainTrailerFull) {
   EXPECT_TRUE(heap.activeSelf());
   EXPECT_EQ(heap.transform().localScale().y, 1);
   EXPECT_TRUE(gm->isLevelDescription);
+
+  // Notes of the level show on the scene's message panel.
+  int ran = 0;
+  Notification::Note("Hitch the trailer first", *gm, [&] { ++ran; });
+  EXPECT_TRUE(find("Canvas/Notification").activeSelf());
+  EXPECT_EQ(find("Canvas/Notification/Frame/Message").getComponent<engine::Text>()->text, "Hitch the trailer first");
+  find("Canvas/Notification/Frame/Buttons/Action").getComponent<engine::Button>()->click();
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(find("Canvas/Notification").activeSelf()) << "its buttons close it";
 }
 
 }  // namespace
