@@ -8,6 +8,7 @@
 #include "game/navigation/Arrow.h"
 #include "game/navigation/DirectionalArrow.h"
 
+#include <functional>
 #include <limits>
 
 namespace gameplaytest {
@@ -184,19 +185,21 @@ TEST_F(Panels, EscapeWalksBetweenGameplayPauseAndTheDescription) {
 
 TEST_F(Panels, ButtonsLoadTheirScenesAfterTheirAdvert) {
   struct Case {
-    void (GameManager::*press)();
+    std::function<void(GameManager&)> press;
     const char* scene;
     int levelSelection;
   };
-  for (const Case& c : {Case{&GameManager::OnClickHome, "Menu", 0}, Case{&GameManager::OnClickNext, "Menu", 1},
-                        Case{&GameManager::OnClickRestart, "Gameplay", 0}}) {
+  const Case cases[] = {{[](GameManager& g) { g.OnClickHome(); }, "Menu", 0},
+                        {[](GameManager& g) { g.OnClickNext(); }, "Menu", 1},
+                        {[](GameManager& g) { g.OnClickRestart(); }, "Gameplay", 0}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     settings.deleteAll();
     buildScene();
     world.time().setTimeScale(1);
     begin({levelOf({checkpoint({0, 0, 50}, true)})});
     const int adsBefore = ads->interstitialCount();
-    (gm->*c.press)();
+    c.press(*gm);
     EXPECT_EQ(ads->interstitialCount(), adsBefore + 1);
     EXPECT_EQ(StoredKeys::isLevelSelection().get(settings), c.levelSelection);
     frame();
