@@ -9,6 +9,7 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   cli.add_flag("--headless", options.headless, "Run without a window (tests, automation)");
   cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
   cli.add_option("--scene", options.scene, "Start in this scene instead of the menu");
+  cli.add_option("--level", options.level, "Play this level of the gameplay scene at once")->check(CLI::Range(1, 20));
   cli.add_option("--data-dir", options.dataDir, "Keep saves in this folder");
   cli.add_option("--seed", options.seed, "Seed every random draw, so a run repeats exactly");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file (needs a window)");

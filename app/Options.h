@@ -11,6 +11,8 @@ struct Options {
   /// Frames to run before exiting; 0 runs until the game quits (or the script ends).
   int frames = 0;
   std::string scene;
+  /// Plays this level of the gameplay scene at once (1..20), as choosing it in the menu would.
+  int level = 0;
   std::optional<std::string> dataDir;
   std::uint64_t seed = 1;
   std::string screenshot;

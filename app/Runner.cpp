@@ -7,7 +7,9 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/persist/Settings.h"
 #include "engine/platform/Platform.h"
+#include "game/persistence/StoredKeys.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@ bool displayAvailable() {
 
 std::string startScene(const Options& options, engine::World& world) {
   if (!options.scene.empty()) return options.scene;
+  if (options.level > 0) return "Gameplay";
   for (const char* preferred : {"Menu", "Gameplay", "Sandbox"}) {
     if (world.hasScene(preferred)) return preferred;
   }
@@ -124,6 +127,13 @@ int run(const Options& options) {
   if (!session) {
     std::fprintf(stderr, "furrow: %s\n", error.c_str());
     return 1;
+  }
+
+  if (options.level > 0) {
+    // What the level selection leaves behind when a level is chosen.
+    engine::Settings& settings = session->settings();
+    StoredKeys::CurrentLevel().set(settings, options.level);
+    StoredKeys::UnlockLevel().createIfAbsent(settings);
   }
 
   if (!options.script.empty()) return runScript(options, *session);
