@@ -142,14 +142,14 @@ TEST_F(RenderSystemTest, MainCameraChoice) {
     World w;
     std::vector<Camera*> made;
     for (std::size_t i = 0; i < c.cameras.size(); ++i) {
-      const Cam& spec = c.cameras[i];
+      const Cam& want = c.cameras[i];
       Object& o = w.createObject("Camera" + std::to_string(i));
-      o.setTag(spec.tag);
+      o.setTag(want.tag);
       o.transform().setPosition({static_cast<float>(i), 0, 0});
       auto& cam = o.addComponent<Camera>();
-      cam.depth = spec.depth;
-      cam.setEnabled(spec.enabled);
-      o.setActive(spec.active);
+      cam.depth = want.depth;
+      cam.setEnabled(want.enabled);
+      o.setActive(want.active);
       made.push_back(&cam);
     }
     EXPECT_EQ(Camera::main(w), c.expected < 0 ? nullptr : made[static_cast<std::size_t>(c.expected)]);
