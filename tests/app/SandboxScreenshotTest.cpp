@@ -1,7 +1,7 @@
 // The sandbox as a person sees it: a real window under a private Xvfb, a few frames, and the
 // picture checked by region and colour. The frame is left as a PNG in the test temp directory.
 
-#include "support/XvfbDisplay.h"
+#include "support/RealWindowTest.h"
 
 #include "app/Session.h"
 #include "engine/core/World.h"
@@ -33,12 +33,12 @@ glm::vec3 patch(const engine::Texture& t, int cx, int cy, int half = 4) {
   return sum / static_cast<float>(n);
 }
 
+using SandboxScreenshot = engine::test::RealWindowTest;
+
 }  // namespace
 
-TEST(SandboxScreenshot, PanelGroundAndSkyAreWhereAPlayerExpectsThem) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  engine::test::XvfbDisplay display;
-  if (!display.ready()) GTEST_SKIP() << "no X display for a real window: " << display.problem();
+TEST_F(SandboxScreenshot, PanelGroundAndSkyAreWhereAPlayerExpectsThem) {
+  if (!displayReady()) GTEST_SKIP() << "no X display for a real window: " << displayProblem();
 
   const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_sandbox_shot";
   std::filesystem::remove_all(dir);

@@ -3,7 +3,7 @@
 // with a tolerance, never at exact bytes. Each test leaves its frame as a PNG in the test temp
 // directory for a person to look at.
 
-#include "support/XvfbDisplay.h"
+#include "support/RealWindowTest.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/SdlPlatform.h"
@@ -43,16 +43,8 @@ glm::mat4 placed(const glm::vec3& position, const glm::quat& rotation = glm::qua
   return glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation);
 }
 
-class GlRendererTest : public testing::Test {
+class GlRendererTest : public test::RealWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    display_ = new test::XvfbDisplay();
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
 
   void SetUp() override { open(false); }
 
@@ -64,7 +56,7 @@ class GlRendererTest : public testing::Test {
   void open(bool gles) {
     renderer.reset();
     platform.reset();
-    if (!display_->ready()) GTEST_SKIP() << "no X display for GL tests: " << display_->problem();
+    if (!displayReady()) GTEST_SKIP() << "no X display for GL tests: " << displayProblem();
     SdlPlatform::Options options;
     options.width = 320;
     options.height = 240;
@@ -118,13 +110,10 @@ class GlRendererTest : public testing::Test {
   int w() const { return platform->width(); }
   int h() const { return platform->height(); }
 
-  static test::XvfbDisplay* display_;
   std::unique_ptr<SdlPlatform> platform;
   std::unique_ptr<GlRenderer> renderer;
   Mesh box = MeshFactory::box({1, 1, 1});
 };
-
-test::XvfbDisplay* GlRendererTest::display_ = nullptr;
 
 TEST_F(GlRendererTest, RedBoxInFrontOfTheCameraOnBlue) {
   Material red;

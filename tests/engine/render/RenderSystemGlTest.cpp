@@ -2,7 +2,7 @@
 // real window under a private Xvfb: what a person would see, checked by region and colour.
 // The frame is left as a PNG in the test temp directory.
 
-#include "support/XvfbDisplay.h"
+#include "support/RealWindowTest.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/SdlPlatform.h"
@@ -35,19 +35,11 @@ bool near(const Rgb& a, const Rgb& b, int tolerance) {
   return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(tolerance)));
 }
 
-class RenderSystemGlTest : public testing::Test {
+class RenderSystemGlTest : public test::RealWindowTest {
  protected:
-  static void SetUpTestSuite() {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    display_ = new test::XvfbDisplay();
-  }
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
 
   void SetUp() override {
-    if (!display_->ready()) GTEST_SKIP() << "no X display for GL tests: " << display_->problem();
+    if (!displayReady()) GTEST_SKIP() << "no X display for GL tests: " << displayProblem();
     SdlPlatform::Options options;
     options.width = 320;
     options.height = 240;
@@ -68,7 +60,6 @@ class RenderSystemGlTest : public testing::Test {
     platform.reset();
   }
 
-  static inline test::XvfbDisplay* display_ = nullptr;
   World world;
   std::unique_ptr<SdlPlatform> platform;
   std::unique_ptr<GlRenderer> renderer;
