@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class Fields;
+
 struct AnimMotion {
   enum class Kind { Spin, Pose, OneShot };
   enum class Channel { Rotation, Position };
@@ -38,6 +40,8 @@ struct AnimMotion {
   float speed = 90;
   /// Pose and OneShot: local positions, or local Euler angles in degrees.
   std::vector<glm::vec3> poses;
+
+  void describe(Fields& f);
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Fields;
+
 struct AnimParameter {
   enum class Kind { Bool, Float, Int, Trigger };
 
@@ -13,6 +15,8 @@ struct AnimParameter {
   Kind kind = Kind::Bool;
   /// The starting value: non-zero is true for bools and triggers; ints take the nearest whole number.
   float defaultValue = 0;
+
+  void describe(Fields& f);
 };
 
 }  // namespace engine

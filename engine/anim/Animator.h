@@ -64,6 +64,7 @@ class Animator : public Component {
   /// True while OneShot motion `index` is travelling.
   bool isPlaying(std::size_t index) const;
 
+  void describe(Fields& f) override;
   void onDisable() override;
 
  private:

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Fields;
+
 struct IkLimb {
   AvatarGoal goal = AvatarGoal::RightHand;
   /// Shoulder or hip.
@@ -21,6 +23,8 @@ struct IkLimb {
   /// A direction in the Animator object's frame that the middle joint bends towards (elbows
   /// back, knees forward); zero keeps the plane the limb is bent in now.
   glm::vec3 bendHint{0};
+
+  void describe(Fields& f);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/assets/EngineComponents.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/assets/AssetComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 void registerEngineComponents(ComponentRegistry& registry) {
   // One call per module that has components.
+  registerAnimComponents(registry);
   registerPhysicsComponents(registry);
   registerRenderComponents(registry);
   registerUiComponents(registry);
