@@ -5,6 +5,7 @@
 #include "game/fields/FieldsComponents.h"
 #include "game/gameplay/GameplayComponents.h"
 #include "game/input/InputComponents.h"
+#include "game/machines/MachinesComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
@@ -18,4 +19,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerFieldsComponents(registry);
   registerCargoComponents(registry);
   registerNavigationComponents(registry);
+  registerMachinesComponents(registry);
 }

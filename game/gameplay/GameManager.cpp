@@ -18,6 +18,7 @@
 #include "game/common/Notification.h"
 #include "game/fields/FieldsManager.h"
 #include "game/gameplay/FinishPoint.h"
+#include "game/machines/TractorController.h"
 #include "game/menu/AudioController.h"
 #include "game/menu/MenuManager.h"
 #include "game/navigation/Arrow.h"
@@ -107,7 +108,10 @@ const CallTable<GameManager>& callTable() {
         .add("updateCash", &GameManager::updateCash)
         .add("DoubleSpeed", &GameManager::DoubleSpeed)
         .add("checkDetachingStatus", &GameManager::checkDetachingStatus)
-        .add("checktaskStatus", &GameManager::checktaskStatus);
+        .add("checktaskStatus", &GameManager::checktaskStatus)
+        .add("AttachmentMachine", &GameManager::AttachmentMachine)
+        .add("StartStopMachine", &GameManager::StartStopMachine)
+        .add("SwitchControl", &GameManager::SwitchControl);
     return t;
   }();
   return table;
@@ -186,6 +190,7 @@ void GameManager::showLoading() { SetActivePanel(false, false, false, false, fal
 void GameManager::showPause() {
   SetActivePanel(false, true, false, false, false, false, false);
   TimeScale(ZeroTime);
+  saveData();
 }
 
 void GameManager::ShowPausePanel() { showPause(); }
@@ -249,7 +254,18 @@ void GameManager::onCreate() {
 }
 
 void GameManager::onDestroy() {
+  if (!quitSaved_) saveData();
   if (instance.get() == this) instance.reset();
+}
+
+void GameManager::saveData() {
+  const CommonDelgate save = SaveDataDelegate;
+  if (save) save();
+}
+
+void GameManager::OnApplicationQuit() {
+  saveData();
+  quitSaved_ = true;
 }
 
 void GameManager::onStart() {
@@ -261,6 +277,7 @@ void GameManager::onStart() {
   } else {
     showGameplay();
   }
+  resetControls();
   StartLevel();
   checktaskStatus();
   checkDetachingStatus();
@@ -439,6 +456,7 @@ void GameManager::CompleteLevel() {
   }
   updateCash();
   TimeScale(ZeroTime);
+  saveData();
 }
 
 void GameManager::showLevelFailed() { ShowLevelFaild(); }
@@ -449,6 +467,7 @@ void GameManager::ShowLevelFaild() {
   if (isLevelComplete) return;
   SetActivePanel(false, false, false, false, true, false, false);
   TimeScale(ZeroTime);
+  saveData();
 }
 
 void GameManager::MaterialCounter() {
@@ -579,6 +598,42 @@ void GameManager::checktaskStatus() {
   if (engine::Button* button = taskButton.get()) button->object().setActive(!taskCheckDelegate.empty());
 }
 
+void GameManager::AttachmentMachine() {
+  IVehicleInput* player = ActivePlayer.get();
+  TractorController* tractor = player ? player->game_Object().getComponent<TractorController>() : nullptr;
+  if (tractor && tractor->deattaching) {
+    const CommonDelgate detach = tractor->deattaching;
+    detach();
+  }
+  playClick();
+}
+
+void GameManager::StartStopMachine() {
+  if (taskCheckDelegate) {
+    const boolReturnDelatage toggle = taskCheckDelegate;
+    toggle();
+  }
+  playClick();
+}
+
+void GameManager::resetControls() {
+  switchControlCounter = 0;
+  for (std::size_t i = 0; i < Controls.size(); ++i) setActive(Controls[i], i == 0);
+}
+
+void GameManager::SwitchControl() {
+  requestInterstitial();
+  const int count = static_cast<int>(Controls.size());
+  if (count > 0) {
+    // A counter that no longer indexes the list (the list was edited) starts over from the first.
+    if (switchControlCounter < 0 || switchControlCounter >= count) switchControlCounter = 0;
+    setActive(Controls[static_cast<std::size_t>(switchControlCounter)], false);
+    switchControlCounter = (switchControlCounter + 1) % count;
+    setActive(Controls[static_cast<std::size_t>(switchControlCounter)], true);
+  }
+  playClick();
+}
+
 bool GameManager::Call(std::string_view operation, const CallArgs& args) {
   return callTable().call(*this, operation, args);
 }
@@ -608,4 +663,6 @@ void GameManager::describe(engine::Fields& f) {
   f("ZeroTime", ZeroTime);
   f("DetachingButton", DetachingButton);
   f("taskButton", taskButton);
+  f("Controls", Controls);
+  f("switchControlCounter", switchControlCounter);
 }

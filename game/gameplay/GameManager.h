@@ -20,6 +20,17 @@
 // Failures: the timer runs out, a "Vehicle" enters water, the trailer loses more than
 // CountRequire pieces. Neither a failure after completion nor a second failure shows anything.
 //
+// Machine buttons: the controller relays the detach, task and control-switch buttons to the
+// driven vehicle. It copies the vehicle's IMachineActions hooks at each refresh (scene start, a
+// hitch, a detach) and shows the detach and task buttons exactly while the matching copy is set.
+// The hooks are invoked from a local copy, because invoking one can refresh the copies (an
+// implement that detaches asks for a refresh) while its list is running.
+//
+// Saving: SaveDataDelegate is fired when the game is paused, when the level ends (completed or
+// failed) and when the controller goes (a scene change or the end of the run), so the savers
+// joined to it write their state at the moments a player may stop playing. An app that tears
+// down its world at quit calls OnApplicationQuit first, while every saver still exists.
+//
 // Buttons of the scene reach the operations below by name (SceneButton, ICallTarget).
 
 #include "engine/core/Component.h"
@@ -99,6 +110,8 @@ class GameManager : public engine::Component, public ICallTarget {
   /// The detach and task buttons, shown while the driven machine offers the matching hook.
   engine::Ref<engine::Button> DetachingButton;
   engine::Ref<engine::Button> taskButton;
+  /// The alternative sets of driving controls; the first is the active one at scene start.
+  std::vector<engine::Ref<engine::Object>> Controls;
 
   // State of the run.
   bool isGamePlay = false;
@@ -119,6 +132,8 @@ class GameManager : public engine::Component, public ICallTarget {
   int num = 0;
   engine::Ref<IVehicleInput> ActivePlayer;
   AsyncOperation ALLOperation;
+  /// Index into Controls of the active set.
+  int switchControlCounter = 0;
 
   // The machine hooks of the driven vehicle, copied at each refresh (CheckDelegateValues).
   engine::Ref<IMachineActions> Actions;
@@ -129,7 +144,7 @@ class GameManager : public engine::Component, public ICallTarget {
   boolReturnDelatage taskCheckDelegate;
   CommonDelgate seedChangerDelegate;
   CommonDelgate storageAmountDelegate;
-  /// Joined by components that can save their state; nothing fires it.
+  /// Joined by components that can save their state; fired at pause, level end and teardown.
   CommonDelgate SaveDataDelegate;
   /// Set by the mini-map when it zooms in; nothing fires it.
   CommonDelgate BackDelegate;
@@ -187,6 +202,15 @@ class GameManager : public engine::Component, public ICallTarget {
   void CheckDelegateValues();
   void checkDetachingStatus();
   void checktaskStatus();
+  /// Detach button: the tractor's detach hook; on other vehicles only the click.
+  void AttachmentMachine();
+  /// Task button: the work toggle of the machine or of its implement.
+  void StartStopMachine();
+  /// Control-switch button: the next set of Controls, wrapping to the first.
+  void SwitchControl();
+
+  /// Fires SaveDataDelegate; for the app to call before it tears the world down at quit.
+  void OnApplicationQuit();
 
   /// The running level's checkpoints: the table's own list, so flags changed during the run
   /// (a pick-up passed) last for the rest of the scene.
@@ -205,6 +229,9 @@ class GameManager : public engine::Component, public ICallTarget {
 
  private:
   engine::Settings* settings() const;
+  void saveData();
+  /// Makes the first set of Controls the active one and switches the others off.
+  void resetControls();
   void requestInterstitial();
   void playClick();
   bool isTrailerCollider(engine::Collider& collider) const;
@@ -216,4 +243,5 @@ class GameManager : public engine::Component, public ICallTarget {
 
   engine::Ref<engine::Image> _barhandle;
   engine::RoutineHandle timer_;
+  bool quitSaved_ = false;
 };
