@@ -14,9 +14,11 @@ class SceneButton : public engine::Component {
   /// Runs the calls, as a click would.
   void Click();
 
+  void onCreate() override;
   void onStart() override;
   void describe(engine::Fields& f) override;
 
  private:
+  void join(bool report);
   bool joined_ = false;
 };
