@@ -259,8 +259,7 @@ void GameManager::onDestroy() {
 }
 
 void GameManager::saveData() {
-  const CommonDelgate save = SaveDataDelegate;
-  if (save) save();
+  if (SaveDataDelegate) SaveDataDelegate();
 }
 
 void GameManager::OnApplicationQuit() {
@@ -601,18 +600,12 @@ void GameManager::checktaskStatus() {
 void GameManager::AttachmentMachine() {
   IVehicleInput* player = ActivePlayer.get();
   TractorController* tractor = player ? player->game_Object().getComponent<TractorController>() : nullptr;
-  if (tractor && tractor->deattaching) {
-    const CommonDelgate detach = tractor->deattaching;
-    detach();
-  }
+  if (tractor && tractor->deattaching) tractor->deattaching();
   playClick();
 }
 
 void GameManager::StartStopMachine() {
-  if (taskCheckDelegate) {
-    const boolReturnDelatage toggle = taskCheckDelegate;
-    toggle();
-  }
+  if (taskCheckDelegate) taskCheckDelegate();
   playClick();
 }
 

@@ -23,8 +23,6 @@
 // Machine buttons: the controller relays the detach, task and control-switch buttons to the
 // driven vehicle. It copies the vehicle's IMachineActions hooks at each refresh (scene start, a
 // hitch, a detach) and shows the detach and task buttons exactly while the matching copy is set.
-// The hooks are invoked from a local copy, because invoking one can refresh the copies (an
-// implement that detaches asks for a refresh) while its list is running.
 //
 // Saving: SaveDataDelegate is fired when the game is paused, when the level ends (completed or
 // failed) and when the controller goes (a scene change or the end of the run), so the savers

@@ -131,6 +131,30 @@ TEST_F(ShippedScenes, ButtonsAndRelaysReachOperationsAndButtonsAreTouchSized) {
   EXPECT_EQ(world.findAll<MenuPlayButton>(true).size(), 1u);
 }
 
+TEST_F(ShippedScenes, TheMachineButtonsAndControlSetsAreWiredAndOneSetIsActive) {
+  load("Gameplay");
+  GameManager* gm = find("GameManager").getComponent<GameManager>();
+  ASSERT_TRUE(gm);
+  ASSERT_TRUE(gm->DetachingButton && gm->taskButton);
+  ASSERT_GE(gm->Controls.size(), 2u);
+  int active = 0;
+  for (const auto& set : gm->Controls) {
+    ASSERT_TRUE(set);
+    active += set->activeSelf() ? 1 : 0;
+  }
+  EXPECT_EQ(active, 1);
+  EXPECT_TRUE(gm->Controls[0]->activeSelf());
+  for (const char* path : {"Canvas/GamePlay/DetachButton", "Canvas/GamePlay/TaskButton",
+                           "Canvas/GamePlay/SwitchControlButton"}) {
+    SCOPED_TRACE(path);
+    auto* rect = find(path).getComponent<engine::RectTransform>();
+    ASSERT_TRUE(rect);
+    EXPECT_GE(rect->sizeDelta.x, 140);
+    EXPECT_GE(rect->sizeDelta.y, 140);
+    ASSERT_TRUE(find(path).getComponent<SceneButton>());
+  }
+}
+
 TEST_F(ShippedScenes, TheWaterOfTheGameplaySceneFailsTheLevel) {
   load("Gameplay");
   auto relays = world.findAll<TriggerDetector>(true);

@@ -1,0 +1,229 @@
+// The machine buttons of the gameplay controller: which of them show for the driven vehicle,
+// what the detach and task buttons do, the control-set switch, and when the save hook fires.
+// The implements and the harvester are small stand-ins that use the hooks as the real ones will.
+
+#include "engine/ui/Button.h"
+#include "game/machines/MachinesComponents.h"
+#include "game/menu/AudioController.h"
+#include "game/machines/TractorController.h"
+#include "game/gameplay/GameplayFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gameplaytest;
+
+/// A harvester: its own work toggle, and a detach slot an implement may fill.
+class TestHarvester : public engine::Component, public IMachineActions {
+ public:
+  bool working = false;
+  CommonDelgate deattaching, ai, seed, fuel, storage, horn;
+  boolReturnDelatage task;
+  void onCreate() override {
+    task.set(*this, [this] { return working = !working; });
+  }
+  CommonDelgate& Deattaching() override { return deattaching; }
+  CommonDelgate& AIDelegate() override { return ai; }
+  CommonDelgate& SeedChangerDelegate() override { return seed; }
+  CommonDelgate& FuelDelegate() override { return fuel; }
+  CommonDelgate& StorageAmountDelegate() override { return storage; }
+  CommonDelgate& HornDelegate() override { return horn; }
+  boolReturnDelatage& TaskCheckDelegate() override { return task; }
+};
+
+/// An implement that hitches to a machine's hooks and, when its detach hook runs, clears them
+/// and asks the hub for a refresh, in the order the implements do.
+class TestImplement : public engine::Component {
+ public:
+  bool working = false;
+  engine::Ref<GameManager> hub;
+
+  void Hitch(IMachineActions& machine, GameManager& gm) {
+    hub.reset(&gm);
+    machine.Deattaching().set(*this, [this, &machine] { Detach(machine); });
+    machine.TaskCheckDelegate().set(*this, [this] { return working = !working; });
+    gm.checkDetachingStatus();
+    gm.checktaskStatus();
+    gm.OnAttachment();
+  }
+  void Detach(IMachineActions& machine) {
+    machine.Deattaching().clear();
+    machine.TaskCheckDelegate().clear();
+    if (GameManager* gm = hub.get()) {
+      gm->checkDetachingStatus();
+      gm->checktaskStatus();
+    }
+  }
+};
+
+inline constexpr int kMachineTractor = 3;
+inline constexpr int kHarvester = 4;
+
+class Hub : public GameplayTest {
+ protected:
+  Hub() {
+    registerMachinesComponents(library.components());
+    library.components().registerComponent<TestHarvester>("TestHarvester");
+    assets.write("templates/MachineTractor.json", R"({"name": "MachineTractor", "tag": "Vehicle",
+      "components": [{"type": "RigidBody"}, {"type": "TestVehicle"}, {"type": "TractorController"}]})");
+    assets.write("templates/Harvester.json", R"({"name": "Harvester", "tag": "Vehicle",
+      "components": [{"type": "RigidBody"}, {"type": "TestVehicle"}, {"type": "TestHarvester"}]})");
+    gm->vehciles.push_back({"MachineTractor"});
+    gm->vehciles.push_back({"Harvester"});
+    // Shown at first, so that hiding them at the start is seen.
+    gm->DetachingButton = &world.createObject("Detach").addComponent<engine::Button>();
+    gm->taskButton = &world.createObject("Task").addComponent<engine::Button>();
+  }
+
+  void beginOn(int vehicle) {
+    // A pick-up checkpoint, then a marker to drive to.
+    LevelProperty level = levelOf({checkpoint({0, 0, 20}, true, true), checkpoint({0, 0, 60}, true)});
+    level.Player = vehicle;
+    begin({level});
+  }
+  bool detachShown() const { return gm->DetachingButton->object().activeSelf(); }
+  bool taskShown() const { return gm->taskButton->object().activeSelf(); }
+  IMachineActions& machine() { return *player().game_Object().getComponent<IMachineActions>(); }
+  TestImplement& implement() { return world.createObject("Seeder").addComponent<TestImplement>(); }
+  bool clicked() {
+    bool playing = AudioController::Instance && AudioController::Instance->ButtonClick->isPlaying();
+    if (playing) AudioController::Instance->ButtonClick->stop();
+    return playing;
+  }
+};
+
+TEST_F(Hub, AtLevelStartEachButtonShowsExactlyWhenTheVehicleOffersItsHook) {
+  struct Case {
+    const char* what;
+    int vehicle;
+    bool detach, task;
+  };
+  const Case cases[] = {
+      {"a vehicle without machine hooks", kTractor, false, false},
+      {"a tractor with nothing hitched", kMachineTractor, false, false},
+      {"the harvester, with its own work", kHarvester, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    buildScene();
+    gm->vehciles = {{"Tractor"}, {"Trailer"}, {"Tractor"}, {"MachineTractor"}, {"Harvester"}};
+    gm->DetachingButton = &world.createObject("Detach").addComponent<engine::Button>();
+    gm->taskButton = &world.createObject("Task").addComponent<engine::Button>();
+    beginOn(c.vehicle);
+    EXPECT_EQ(detachShown(), c.detach);
+    EXPECT_EQ(taskShown(), c.task);
+    EXPECT_EQ(static_cast<bool>(gm->Actions), c.vehicle != kTractor);
+  }
+}
+
+TEST_F(Hub, HitchingShowsBothButtonsAndTheDetachButtonHidesThemAgain) {
+  beginOn(kMachineTractor);
+  TestImplement& seeder = implement();
+  seeder.Hitch(machine(), *gm);
+  EXPECT_TRUE(detachShown());
+  EXPECT_TRUE(taskShown());
+  EXPECT_EQ(gm->incr, 2) << "the pick-up checkpoint is passed by the hitch";
+
+  gm->AttachmentMachine();
+  EXPECT_TRUE(clicked());
+  EXPECT_FALSE(detachShown());
+  EXPECT_FALSE(taskShown());
+  EXPECT_FALSE(machine().Deattaching());
+
+  gm->AttachmentMachine();
+  EXPECT_TRUE(clicked()) << "nothing left to detach: only the click";
+}
+
+TEST_F(Hub, OnTheHarvesterTheDetachButtonOnlyClicksAndADetachClearsTheTaskSlot) {
+  beginOn(kHarvester);
+  auto& harvester = *player().game_Object().getComponent<TestHarvester>();
+  TestImplement& trolley = implement();
+  trolley.Hitch(harvester, *gm);
+  EXPECT_TRUE(detachShown());
+
+  gm->AttachmentMachine();
+  EXPECT_TRUE(clicked());
+  EXPECT_TRUE(harvester.deattaching) << "the detach button acts on tractors only";
+
+  trolley.Detach(harvester);
+  EXPECT_FALSE(detachShown());
+  EXPECT_FALSE(taskShown()) << "the implement cleared the slot the harvester's own toggle was in";
+}
+
+TEST_F(Hub, TheTaskButtonTogglesTheWorkAndTwoPressesLeaveItAsItWas) {
+  beginOn(kMachineTractor);
+  gm->StartStopMachine();
+  EXPECT_TRUE(clicked()) << "no toggle: only the click";
+
+  TestImplement& seeder = implement();
+  seeder.Hitch(machine(), *gm);
+  gm->StartStopMachine();
+  EXPECT_TRUE(seeder.working);
+  gm->StartStopMachine();
+  EXPECT_FALSE(seeder.working);
+  EXPECT_TRUE(clicked());
+}
+
+TEST_F(Hub, TheSwitchButtonCyclesTheControlSetsAndWrapsToTheFirst) {
+  engine::Object* sets[3];
+  for (int i = 0; i < 3; ++i) {
+    sets[i] = &world.createObject("Controls" + std::to_string(i));
+    gm->Controls.emplace_back(sets[i]);
+  }
+  // The scene left two sets on: the start makes the first the one.
+  beginOn(kMachineTractor);
+  auto activeSets = [&] {
+    std::string on;
+    for (engine::Object* s : sets) on += s->activeSelf() ? '1' : '0';
+    return on;
+  };
+  EXPECT_EQ(activeSets(), "100");
+  const int adverts = ads->interstitialCount();
+  for (const char* expected : {"010", "001", "100"}) {
+    gm->SwitchControl();
+    EXPECT_EQ(activeSets(), expected);
+    EXPECT_TRUE(clicked());
+  }
+  EXPECT_EQ(gm->switchControlCounter, 0);
+  EXPECT_EQ(ads->interstitialCount(), adverts + 3);
+
+  gm->Controls.clear();
+  gm->SwitchControl();
+  EXPECT_TRUE(clicked()) << "no sets: the press only clicks";
+}
+
+TEST_F(Hub, TheSaveHookFiresOnPauseAtTheLevelsEndAndWhenTheControllerGoes) {
+  int saves = 0;
+  engine::Object& saver = world.createObject("Saver");
+  auto& owner = saver.addComponent<TestImplement>();
+  auto join = [&] { gm->SaveDataDelegate.join(owner, [&saves] { ++saves; }); };
+
+  join();
+  beginOn(kMachineTractor);
+  EXPECT_EQ(saves, 0);
+  gm->OnClickPause();
+  EXPECT_EQ(saves, 1);
+  gm->OnClickResume();
+  EXPECT_EQ(saves, 1);
+  gm->ShowLevelFaild();
+  EXPECT_EQ(saves, 2) << "a failed level";
+  gm->ShowLevelFaild();
+  EXPECT_EQ(saves, 2) << "a failure already shown saves nothing more";
+
+  buildScene();
+  join();
+  begin({levelOf({})});
+  EXPECT_EQ(saves, 3) << "the controller that went saved";
+  seconds(2);
+  EXPECT_TRUE(active(gm->levelCompletePanel));
+  EXPECT_EQ(saves, 4) << "a completed level";
+
+  gm->OnApplicationQuit();
+  EXPECT_EQ(saves, 5);
+  world.destroy(gm->object());
+  frame();
+  EXPECT_EQ(saves, 5) << "saved once for the quit";
+}
+
+}  // namespace
