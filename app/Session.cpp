@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
+#include "game/gameplay/GameManager.h"
 #include "game/persistence/Store.h"
 #include "packages/adverts/AdvertComponents.h"
 #include "packages/adverts/LocalAdService.h"
@@ -101,6 +102,8 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
 }
 
 Session::~Session() {
+  // The level's savers write their state while everything they save still exists.
+  if (auto* gm = GameManager::instance.get()) gm->OnApplicationQuit();
   if (world_) world_->destroyAll();
   if (settings_) settings_->flush();
 }
