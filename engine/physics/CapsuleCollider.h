@@ -1,19 +1,14 @@
 #pragma once
-// A capsule collider: `height` is the full length end to end, caps included, along `direction`
-// (0 X, 1 Y, 2 Z). A height below twice the radius makes a sphere.
+// A capsule collider: `height` is the full length end to end, caps included, along `direction`.
+// A height below twice the radius makes a sphere.
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/RoundCollider.h"
 
 namespace engine {
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public RoundCollider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
-
   ShapeDesc shape() const override;
-  void describe(Fields& f) override;
 };
 
 }  // namespace engine

@@ -1,18 +1,13 @@
 #pragma once
-// A cylinder collider with flat ends: `height` is the full length along `direction` (0 X, 1 Y, 2 Z).
+// A cylinder collider with flat ends: `height` is the full length along `direction`.
 
-#include "engine/physics/Collider.h"
+#include "engine/physics/RoundCollider.h"
 
 namespace engine {
 
-class CylinderCollider : public Collider {
+class CylinderCollider : public RoundCollider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
-
   ShapeDesc shape() const override;
-  void describe(Fields& f) override;
 };
 
 }  // namespace engine
