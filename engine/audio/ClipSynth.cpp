@@ -199,6 +199,21 @@ float loopSine(int cycles, int i, int frames, double offset = 0.0) {
 
 int framesOf(double seconds) { return std::max(1, static_cast<int>(std::lround(seconds * kRate))); }
 
+// Tiny noise clicks at random places in a loop, `perSecond` of them on average, each `length`
+// seconds long and dying away over `decay` seconds: seed rattle, spray patter.
+std::vector<float> scatteredClicks(Noise& noise, int n, double perSecond, double length, float decay) {
+  std::vector<float> out(n, 0.0f);
+  const int count = static_cast<int>(std::lround(perSecond * n / kRate));
+  for (int k = 0; k < count; ++k) {
+    const int start = noise.below(n);
+    const float strength = noise.uniform();
+    addEvent(out, true, start, framesOf(length), [&](int i) {
+      return strength * noise.bipolar() * std::exp(-static_cast<float>(i) / (decay * kRate));
+    });
+  }
+  return out;
+}
+
 double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 struct Context {
@@ -354,15 +369,7 @@ std::vector<float> renderSeeding(const Context& c) {
   filterLoop(ticks, Biquad::bandpass(3500.0 * c.pitch, 0.9));
   normalise(ticks, 1.0f);
 
-  std::vector<float> rattle(n, 0.0f);
-  const int seeds = static_cast<int>(std::lround(150.0 * n / kRate));
-  for (int k = 0; k < seeds; ++k) {
-    const int start = noise.below(n);
-    const float strength = noise.uniform();
-    addEvent(rattle, true, start, framesOf(0.004), [&](int i) {
-      return strength * noise.bipolar() * std::exp(-static_cast<float>(i) / (0.001f * kRate));
-    });
-  }
+  std::vector<float> rattle = scatteredClicks(noise, n, 150.0, 0.004, 0.001f);
   filterLoop(rattle, Biquad::highpass(4000.0 * c.pitch, 0.7));
   normalise(rattle, 1.0f);
 
@@ -384,15 +391,7 @@ std::vector<float> renderSpraying(const Context& c) {
   filterLoop(hiss, Biquad::lowpass(9000.0 * c.pitch, 0.7));
   normaliseRms(hiss, 1.0f);
 
-  std::vector<float> patter(n, 0.0f);
-  const int drops = static_cast<int>(std::lround(80.0 * n / kRate));
-  for (int k = 0; k < drops; ++k) {
-    const int start = noise.below(n);
-    const float strength = noise.uniform();
-    addEvent(patter, true, start, framesOf(0.003), [&](int i) {
-      return strength * noise.bipolar() * std::exp(-static_cast<float>(i) / (0.0007f * kRate));
-    });
-  }
+  std::vector<float> patter = scatteredClicks(noise, n, 80.0, 0.003, 0.0007f);
   filterLoop(patter, Biquad::bandpass(6000.0 * c.pitch, 1.2));
   normalise(patter, 1.0f);
 
