@@ -97,20 +97,18 @@ bool ScriptRunner::advance() {
   return false;
 }
 
-void ScriptRunner::report(const ScriptCommand& c, bool ok, const std::string& field, const std::string& value,
-                          const std::string& message) {
+void ScriptRunner::report(const ScriptCommand& c, bool ok, const Json& details) {
   Json line;
   line["line"] = c.line;
   line["command"] = c.text;
   line["ok"] = ok;
-  if (!field.empty()) line[field] = value;
-  if (!message.empty()) line["message"] = message;
+  for (const auto& [key, value] : details.items()) line[key] = value;
   out_ << line.dump() << '\n';
   ++steps_;
 }
 
 void ScriptRunner::stopMissing(const ScriptCommand& c, const std::string& error) {
-  report(c, false, {}, {}, error);
+  report(c, false, {{"message", error}});
   exitCode_ = 2;
 }
 
@@ -127,7 +125,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     loadSeen_ = false;
     world.loadScene(a[0]);
     waiting_ = Waiting::SceneStart;
-    report(c, true, {}, {});
+    report(c, true);
     return true;
   }
   if (c.verb == "wait") {
@@ -143,17 +141,17 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
       waiting_ = Waiting::RealTime;
       until_ = world.time().realTime() + amount;
     }
-    report(c, true, {}, {});
+    report(c, true);
     return true;
   }
   if (c.verb == "seed") {
     world.random().setSeed(static_cast<std::uint64_t>(std::stoll(a[0])));
-    report(c, true, {}, {});
+    report(c, true);
     return true;
   }
   if (c.verb == "timescale") {
     world.time().setTimeScale(std::stof(a[0]));
-    report(c, true, {}, {});
+    report(c, true);
     return true;
   }
   bool ok = true;
@@ -195,13 +193,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
       stopMissing(c, error);
       return false;
     }
-    Json line;
-    line["line"] = c.line;
-    line["command"] = c.text;
-    line["ok"] = true;
-    line["value"] = toJson(v);
-    out_ << line.dump() << '\n';
-    ++steps_;
+    report(c, true, {{"value", toJson(v)}});
     return true;
   } else if (c.verb == "assert") {
     return executeAssert(c);
@@ -210,7 +202,7 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     stopMissing(c, error);
     return false;
   }
-  report(c, true, {}, {});
+  report(c, true);
   return true;
 }
 
@@ -226,15 +218,9 @@ bool ScriptRunner::executeAssert(const ScriptCommand& c) {
   const double tolerance = a.size() == 4 ? std::stod(a[3]) : 0.0;
   std::string why;
   const bool held = compare(actual, a[1], expected, tolerance, why);
-  Json line;
-  line["line"] = c.line;
-  line["command"] = c.text;
-  line["ok"] = held;
-  line["value"] = toJson(actual);
-  line["expected"] = toJson(expected);
-  if (!held) line["message"] = why.empty() ? "assertion failed at line " + std::to_string(c.line) : why;
-  out_ << line.dump() << '\n';
-  ++steps_;
+  Json details = {{"value", toJson(actual)}, {"expected", toJson(expected)}};
+  if (!held) details["message"] = why.empty() ? "assertion failed at line " + std::to_string(c.line) : why;
+  report(c, held, details);
   if (!held) {
     ++failed_;
     if (exitCode_ == 0) exitCode_ = 1;

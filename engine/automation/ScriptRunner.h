@@ -9,6 +9,8 @@
 #include "engine/automation/AutomationHost.h"
 #include "engine/automation/Script.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <ostream>
 
@@ -32,8 +34,8 @@ class ScriptRunner {
   /// Runs one command; false stops the script.
   bool execute(const ScriptCommand& c);
   bool executeAssert(const ScriptCommand& c);
-  void report(const ScriptCommand& c, bool ok, const std::string& field, const std::string& value,
-              const std::string& message = {});
+  /// One step's JSON line: its line, command and outcome, then `details` (an object) in order.
+  void report(const ScriptCommand& c, bool ok, const nlohmann::ordered_json& details = nlohmann::ordered_json::object());
   void stopMissing(const ScriptCommand& c, const std::string& error);
   void finish();
 
