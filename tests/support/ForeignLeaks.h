@@ -22,7 +22,7 @@ class ForeignLeaksIgnored {
   ForeignLeaksIgnored() { __lsan_disable(); }
   ~ForeignLeaksIgnored() { __lsan_enable(); }
 #else
-  ForeignLeaksIgnored() = default;
+  ForeignLeaksIgnored() {}  // user-provided, so holding one is not an unused variable
 #endif
   ForeignLeaksIgnored(const ForeignLeaksIgnored&) = delete;
   ForeignLeaksIgnored& operator=(const ForeignLeaksIgnored&) = delete;
