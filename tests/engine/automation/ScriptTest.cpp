@@ -7,6 +7,7 @@
 
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 using namespace engine;
 
@@ -74,6 +75,23 @@ struct FakeHost : AutomationHost {
     calls.push_back("screen " + std::to_string(width) + "x" + std::to_string(height));
     return true;
   }
+  bool call(const std::string& object, const std::string& component, const std::string& operation,
+            const std::string& argument, std::string& error) override {
+    if (operation == "Throw") throw std::runtime_error("the game broke");
+    if (operation == "Missing") {
+      error = "no operation 'Missing'";
+      return false;
+    }
+    calls.push_back("call " + object + " " + component + " " + operation + " '" + argument + "'");
+    return true;
+  }
+  bool finish(std::string& problem) override {
+    ++finished;
+    problem = saveProblem;
+    return saveProblem.empty();
+  }
+  std::string saveProblem;
+  int finished = 0;
 };
 
 struct Outcome {
