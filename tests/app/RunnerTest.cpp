@@ -1,18 +1,16 @@
 // The command line as a user meets it: bad scripts and bad options end in a clear error and exit
 // status 2 at once, every line printed is JSON, and a run that cannot save says so in its status.
 
-#include "app/Options.h"
-#include "app/Runner.h"
+#include "app/RunFurrow.h"
 #include "engine/persist/SqliteSettings.h"
 
+#include "engine/persist/TempDir.h"
+
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,44 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-  double seconds = 0;
-  std::vector<nlohmann::json> lines;
-};
+using apptest::Outcome;
 
-// Runs furrow in this process with `args`, as main() would.
-Outcome furrow(std::vector<std::string> args) {
-  args.insert(args.begin(), "furrow");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  Outcome o;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const auto start = std::chrono::steady_clock::now();
-  furrow::Options options;
-  if (furrow::parseOptions(static_cast<int>(argv.size()), argv.data(), options, o.exitCode)) o.exitCode = furrow::run(options);
-  o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  o.out = testing::internal::GetCapturedStdout();
-  o.err = testing::internal::GetCapturedStderr();
-  std::istringstream in(o.out);
-  for (std::string line; std::getline(in, line);) {
-    nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
-    EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << line;
-    o.lines.push_back(parsed);
-  }
-  return o;
-}
+Outcome furrow(std::vector<std::string> args) { return apptest::runFurrow(std::move(args)); }
 
 class Runner : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("furrow_runner_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { fs::create_directories(dir_ / "data"); }
 
   fs::path write(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name, std::ios::binary) << text;
@@ -69,7 +36,7 @@ class Runner : public testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     return furrow(args);
   }
-  fs::path dir_;
+  test::TempDir dir_;
 };
 
 TEST_F(Runner, EveryBadScriptEndsInExitTwoWithinASecond) {
@@ -108,7 +75,7 @@ TEST_F(Runner, EveryBadScriptEndsInExitTwoWithinASecond) {
 }
 
 TEST_F(Runner, AScriptThatCannotBeReadGetsAJsonSummary) {
-  for (const std::string& file : {(dir_ / "missing.txt").string(), dir_.string()}) {
+  for (const std::string& file : {(dir_ / "missing.txt").string(), dir_.path().string()}) {
     SCOPED_TRACE(file);
     const Outcome o = furrow({"--headless", "--script", file, "--data-dir", (dir_ / "data").string()});
     EXPECT_EQ(o.exitCode, 2);

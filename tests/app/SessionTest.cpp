@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
+#include "engine/persist/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,17 +36,11 @@ Box screenBox(engine::Object& object) {
 
 class SessionNotice : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("furrow_session_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::unique_ptr<furrow::Session> open() {
     furrow::Session::Config config;
     config.headless = true;
-    config.dataDir = dir_.string();
+    config.dataDir = dir_.path().string();
     config.width = 1920;
     config.height = 1080;
     std::string error;
@@ -58,11 +54,11 @@ class SessionNotice : public testing::Test {
   }
   static engine::Object* panel(furrow::Session& s) { return s.world().findPath("SaveNotice/Canvas/Panel"); }
 
-  fs::path dir_;
+  test::TempDir dir_;
 };
 
 TEST_F(SessionNotice, ShowsOnTheMenuAndTheHudWhileTheFolderIsInUse) {
-  engine::SqliteSettings otherGame(dir_);
+  engine::SqliteSettings otherGame(dir_.path());
   auto s = open();
   ASSERT_TRUE(s);
   load(*s, "Menu");
