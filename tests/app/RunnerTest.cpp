@@ -59,9 +59,9 @@ TEST_F(Runner, EveryBadScriptEndsInExitTwoWithinASecond) {
       "fly \xe9t\xe9",
       "press Caf\xe9",
       "call Canvas",
-      "load Gameplay\ncall GameManager:GameManager.TimeScale fast",
-      "load Gameplay\ncall GameManager:GameManager.NoSuchOperation",
-      "load Gameplay\ncall GameManager:Text.TimeScale 1",
+      "call Nowhere:GameManager.OnClickOK",
+      "call AdService:Text.TimeScale 1",
+      "call AdService:LocalAdService.OnClickOK",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -110,6 +110,12 @@ TEST_F(Runner, ACallStepReachesTheLevelFlowWithoutAButton) {
       "assert Canvas/Failed:Object.active == true\n");
   EXPECT_EQ(o.exitCode, 0) << o.out;
   EXPECT_EQ(o.lines.back()["assertionsFailed"], 0);
+
+  for (const char* bad : {"call GameManager:GameManager.TimeScale fast", "call GameManager:GameManager.NoSuchOperation"}) {
+    const Outcome refused = script(std::string("load Gameplay\n") + bad);
+    EXPECT_EQ(refused.exitCode, 2) << refused.out;
+    EXPECT_EQ(refused.lines[1]["ok"], false) << refused.out;
+  }
 }
 
 TEST_F(Runner, BadOptionsAreErrors) {

@@ -294,8 +294,10 @@ TEST(SqliteSettings, AnUnusableFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
     EXPECT_TRUE(readBytes(backup) == original) << "the backup is the file as it was";
     if (hadLog) {
       EXPECT_TRUE(readBytes(withSuffix(backup, "-wal")) == originalLog) << "the log went with its file";
+    } else {
+      EXPECT_FALSE(fs::exists(withSuffix(backup, "-wal"))) << "a log the failed open made is no part of the backup";
     }
-    EXPECT_EQ(fs::exists(withSuffix(backup, "-shm")), false) << "the index the failed open made is no part of the backup";
+    EXPECT_FALSE(fs::exists(withSuffix(backup, "-shm"))) << "an index the failed open made is no part of the backup";
     EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {file.string(), backup.string(), "unusable"}));
 
     ASSERT_TRUE(s.onDisk());
