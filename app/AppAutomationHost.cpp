@@ -98,6 +98,11 @@ bool AppAutomationHost::releaseAxis(const std::string& name, std::string&) {
   return true;
 }
 
+bool AppAutomationHost::gamepad(engine::GamepadAxis axis, float value, std::string&) {
+  session_.events().inject({.type = engine::InputEvent::Type::GamepadAxis, .pad = axis, .value = value});
+  return true;
+}
+
 bool AppAutomationHost::read(const std::string& source, engine::ScriptValue& out, std::string& error) {
   std::string kind, key;
   if (splitStoredKey(source, kind, key)) {

@@ -19,6 +19,7 @@ class AppAutomationHost : public engine::AutomationHost {
   bool key(engine::Key key, bool down, std::string& error) override;
   bool holdAxis(const std::string& name, float value, std::string& error) override;
   bool releaseAxis(const std::string& name, std::string& error) override;
+  bool gamepad(engine::GamepadAxis axis, float value, std::string& error) override;
   bool read(const std::string& source, engine::ScriptValue& out, std::string& error) override;
   bool write(const std::string& target, const engine::ScriptValue& value, std::string& error) override;
   bool deleteKey(const std::string& key, std::string& error) override;
