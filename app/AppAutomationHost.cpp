@@ -8,11 +8,15 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/reflect/FieldAccess.h"
 #include "engine/ui/UiSystem.h"
+#include "game/input/InputController.h"
 
 #include <charconv>
 
 namespace furrow {
 namespace {
+
+// "axis:Vertical": a driving axis as the vehicle reads it.
+constexpr std::string_view kAxisPrefix = "axis:";
 
 // "int:Key", "float:Key", "string:Key": which kind of stored key a script means.
 bool splitStoredKey(const std::string& text, std::string& kind, std::string& key) {
@@ -104,6 +108,10 @@ bool AppAutomationHost::gamepad(engine::GamepadAxis axis, float value, std::stri
 }
 
 bool AppAutomationHost::read(const std::string& source, engine::ScriptValue& out, std::string& error) {
+  if (source.starts_with(kAxisPrefix)) {
+    out = engine::ScriptValue::ofNumber(InputController::AxisInput(world(), source.substr(kAxisPrefix.size())));
+    return true;
+  }
   std::string kind, key;
   if (splitStoredKey(source, kind, key)) {
     engine::Settings& s = session_.settings();

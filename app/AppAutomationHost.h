@@ -1,7 +1,8 @@
 #pragma once
-// The automation host of the real game: scripts press UI buttons, touch the screen and press
-// keys through the same event path the player's input takes, and read and write stored keys and
-// described fields of live objects.
+// The automation host of the real game: scripts press UI buttons, touch the screen, press keys
+// and move gamepad axes through the same event path the player's input takes, and read and write
+// stored keys and described fields of live objects. "axis:NAME" reads a driving axis as the
+// vehicle reads it (the game's registry of on-screen controls).
 
 #include "engine/automation/AutomationHost.h"
 
