@@ -10,24 +10,13 @@
 // finger to let it go.
 
 #include "engine/ui/Button.h"
-#include "game/input/IButtonAxis.h"
+#include "game/input/ButtonAxisFields.h"
 
-#include <string>
 #include <vector>
 
-class CustomButton : public engine::Button, public IButtonAxis {
+/// Its settings are ButtonAxisFields': `_name`, `_axisValue`, `_sensitivity`.
+class CustomButton : public engine::Button, public ButtonAxisFields {
  public:
-  std::string _name = "Horizontal";
-  float _axisValue = 0;
-  float _sensitivity = 0;
-
-  const std::string& name() const override { return _name; }
-  void name(std::string value) override { _name = std::move(value); }
-  float axisValue() const override { return _axisValue; }
-  void axisValue(float value) override { _axisValue = value; }
-  float sensitivity() const override { return _sensitivity; }
-  void sensitivity(float value) override { _sensitivity = value; }
-
   /// A finger is on the button now.
   bool held() const { return !fingers_.empty(); }
 

@@ -21,24 +21,21 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/EventTrigger.h"
-#include "game/input/IButtonAxis.h"
+#include "game/input/ButtonAxisFields.h"
 
 #include <glm/vec2.hpp>
-
-#include <string>
 
 namespace engine {
 class RectTransform;
 }
 
-class InputSteer : public engine::EventTrigger, public IButtonAxis {
+/// Of ButtonAxisFields' settings it uses `_name` only; `_axisValue` (1) and `_sensitivity` (0)
+/// are there for the control contract.
+class InputSteer : public engine::EventTrigger, public ButtonAxisFields {
  public:
+  InputSteer() { _axisValue = 1; }
+
   // Settings.
-  std::string _name = "Horizontal";
-  /// Not used by the wheel; part of the control contract.
-  float _sensitivity = 0;
-  /// Not used by the wheel; part of the control contract.
-  float _axisValue = 1;
   float steeringWheelMaximumsteerAngle = 270;
   /// Degrees the wheel returns each frame once let go.
   float steeringWheelResetPosSpeed = 20;
@@ -56,13 +53,6 @@ class InputSteer : public engine::EventTrigger, public IButtonAxis {
   glm::vec2 steeringWheelCenter{0};
   glm::vec2 steeringWheelTouchPos{0};
   engine::Ref<engine::RectTransform> steeringWheelRect;
-
-  const std::string& name() const override { return _name; }
-  void name(std::string value) override { _name = std::move(value); }
-  float axisValue() const override { return _axisValue; }
-  void axisValue(float value) override { _axisValue = value; }
-  float sensitivity() const override { return _sensitivity; }
-  void sensitivity(float value) override { _sensitivity = value; }
 
   /// The axis the wheel writes: hundredths of the way to full lock, halves to even.
   float steerAxis() const;
