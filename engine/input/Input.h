@@ -21,8 +21,8 @@
 // the first 0.1 (worn pads rest a little off centre), and the rest is stretched back to the full
 // range. While a pad's axis is out of its dead zone it wins over the keys.
 //
-// Readers that ramp the keys themselves (the game's on-screen axes) ask for keyDirection() and
-// directValue() instead of the ramped value.
+// Readers that ramp the keys their own way (a registry of on-screen controls, say) ask for
+// keyDirection() and directValue() instead of the ramped value.
 //
 // Automation and tests hold an axis at a value (it wins over the keys until released) and inject
 // events, which are read after the platform's at the next readInput, as if the user had made
