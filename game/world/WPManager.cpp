@@ -31,7 +31,7 @@ std::vector<engine::Ref<engine::Object>> WPManager::GenerateWaypoints(int _gap, 
   Generate();
   std::vector<engine::Ref<engine::Object>> path;
   path.reserve(waypoints.size());
-  for (const auto& w : waypoints) path.emplace_back(w ? &w->object() : nullptr);
+  for (const auto& w : waypoints) path.emplace_back(&w->object());
   return path;
 }
 
@@ -116,10 +116,10 @@ void WPManager::CreateWaypoints(int fieldWidth, int fieldHeight, int wpGap, engi
   }
 }
 
-engine::Object* WPManager::AddToList(const glm::vec3& position) {
+void WPManager::AddToList(const glm::vec3& position) {
   ++incrmenter;
   engine::Placement placement;
-  placement.parent = WapParent ? &WapParent->transform() : nullptr;
+  placement.parent = &WapParent->transform();
   placement.position = position;
   placement.rotation = glm::quat(1, 0, 0, 0);
   engine::Object* copy = engine::spawnTemplate(world(), waypointPrefab.name, placement);
@@ -131,11 +131,10 @@ engine::Object* WPManager::AddToList(const glm::vec3& position) {
       engine::logError("{}: waypoint template '{}' carries no WPoint", object().path(), waypointPrefab.name);
       world().destroy(*copy);
     }
-    return nullptr;
+    return;
   }
   copy->setName(copy->name() + std::to_string(incrmenter));
   waypoints.emplace_back(point);
-  return copy;
 }
 
 void WPManager::describe(engine::Fields& f) { f("waypointPrefab", waypointPrefab); }

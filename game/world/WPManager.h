@@ -65,5 +65,6 @@ class WPManager : public engine::Component {
   void Generate();
   void CreateWaypoints(int fieldWidth, int fieldHeight, int wpGap, engine::Transform& startPoint,
                        const glm::vec3& entryPoint);
-  engine::Object* AddToList(const glm::vec3& position);
+  /// One waypoint at `position`, appended to `waypoints`.
+  void AddToList(const glm::vec3& position);
 };

@@ -8,8 +8,8 @@
 // keeps them switched off in its file.
 //
 // The road and verge materials are shared: each SharedMaterial is made once at creation and
-// handed as one instance to every renderer it lists, so what the landscape does to it shows on
-// all of them (a ground plane listed under RoadSides turns white in the snow). A renderer whose
+// handed as one instance to every renderer it lists (as the renderer's first material), so what
+// the landscape does to it shows on all of them (a ground plane listed under RoadSides turns white in the snow). A renderer whose
 // own material settings change later draws its own material again.
 
 #include "engine/core/Component.h"

@@ -1,14 +1,16 @@
-// The sandbox as a person sees it: a real window under a private Xvfb, a few frames, and the
-// picture checked by region and colour. The frame is left as a PNG in the test temp directory.
+// The sandboxes as a person sees them: a real window under a private Xvfb, a few frames, and the
+// picture checked by region and colour. The frames are left as PNGs in the test temp directory.
 
 #include "support/RealWindowTest.h"
 
 #include "app/Session.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
+#include "game/world/kr_EnvirementManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <glm/glm.hpp>
 
@@ -74,4 +76,44 @@ TEST_F(SandboxScreenshot, PanelGroundAndSkyAreWhereAPlayerExpectsThem) {
   const glm::vec3 gas = patch(*image, 960 - 40, 540 - 50);
   EXPECT_GT(gas.y, gas.x + 0.15f);
   EXPECT_GT(gas.y, gas.z + 0.15f);
+}
+
+TEST_F(SandboxScreenshot, TheWorldSandboxLandTurnsFromGreenToSnowWhite) {
+  if (!displayReady()) GTEST_SKIP() << "no X display for a real window: " << displayProblem();
+
+  const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_world_shot";
+  std::filesystem::remove_all(dir);
+  furrow::Session::Config config;
+  config.dataDir = (dir / "data").string();
+  config.width = 960;
+  config.height = 540;
+  std::string error;
+  auto session = furrow::Session::create(config, error);
+  ASSERT_TRUE(session) << error;
+  session->world().loadScene("WorldSandbox");
+  auto shoot = [&](const std::string& name) {
+    for (int i = 0; i < 20; ++i) session->frame(1.0 / 60);
+    const std::string file = (dir / name).string();
+    EXPECT_TRUE(session->screenshot(file, error)) << error;
+    return engine::Texture::loadPng(file, &error);
+  };
+  // Open land between the pasture and the road, and the road itself, near the bottom.
+  constexpr int kLandX = 560, kLandY = 400, kRoadX = 480, kRoadY = 480;
+
+  auto forest = shoot("forest.png");
+  ASSERT_TRUE(forest) << error;
+  const glm::vec3 meadow = patch(*forest, kLandX, kLandY);
+  EXPECT_GT(meadow.y, meadow.x + 0.1f) << "the forest land is green";
+  EXPECT_GT(meadow.y, meadow.z + 0.1f);
+
+  auto* landscape = session->world().findFirst<kr_EnvirementManager>();
+  ASSERT_TRUE(landscape);
+  landscape->EnvirementName = kr_EName::Snow;
+  auto snow = shoot("snow.png");
+  ASSERT_TRUE(snow) << error;
+  const glm::vec3 field = patch(*snow, kLandX, kLandY);
+  const glm::vec3 road = patch(*snow, kRoadX, kRoadY);
+  EXPECT_GT(std::min({field.x, field.y, field.z}), 0.8f) << "the same land lies under snow";
+  EXPECT_LT(field.y - field.z, 0.05f) << "and is no longer green";
+  EXPECT_LT(road.x + road.y + road.z, field.x + field.y + field.z - 0.6f) << "the road stays a grey track";
 }

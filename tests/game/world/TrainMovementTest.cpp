@@ -92,7 +92,7 @@ TEST_F(TrainMovementTest, OneCarHaltsOnceAfterPointFourAndLeavesAtTheEndOfTheLin
 
     float last = 0;
     ASSERT_TRUE(runUntil([&] {
-      EXPECT_TRUE(!train || train->isStopedTrain) << "no second halt in the run";
+      EXPECT_TRUE(!train || train->isTrainMove) << "no second halt in the run";
       if (one) last = one->transform().position().x;
       return !train;
     }));
