@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <glm/glm.hpp>
 
 namespace {
@@ -35,27 +38,43 @@ glm::vec3 patch(const engine::Texture& t, int cx, int cy, int half = 4) {
   return sum / static_cast<float>(n);
 }
 
-using SandboxScreenshot = engine::test::RealWindowTest;
+/// A 960 × 540 window on a scene, with its frames saved as PNGs in a folder of its own.
+class SandboxScreenshot : public engine::test::RealWindowTest {
+ protected:
+  void open(const std::string& scene, const std::string& folder) {
+    dir_ = std::filesystem::path(testing::TempDir()) / folder;
+    std::filesystem::remove_all(dir_);
+    furrow::Session::Config config;
+    config.dataDir = (dir_ / "data").string();
+    config.width = 960;
+    config.height = 540;
+    session = furrow::Session::create(config, error);
+    ASSERT_TRUE(session) << error;
+    session->world().loadScene(scene);
+  }
+
+  /// Runs 20 frames and reads back the last one, saved as `name`.
+  std::optional<engine::Texture> shoot(const std::string& name) {
+    for (int i = 0; i < 20; ++i) session->frame(1.0 / 60);
+    const std::string file = (dir_ / name).string();
+    if (!session->screenshot(file, error)) return std::nullopt;
+    return engine::Texture::loadPng(file, &error);
+  }
+
+  std::unique_ptr<furrow::Session> session;
+  std::string error;
+
+ private:
+  std::filesystem::path dir_;
+};
 
 }  // namespace
 
 TEST_F(SandboxScreenshot, PanelGroundAndSkyAreWhereAPlayerExpectsThem) {
   if (!displayReady()) GTEST_SKIP() << "no X display for a real window: " << displayProblem();
 
-  const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_sandbox_shot";
-  std::filesystem::remove_all(dir);
-  furrow::Session::Config config;
-  config.dataDir = (dir / "data").string();
-  config.width = 960;
-  config.height = 540;
-  std::string error;
-  auto session = furrow::Session::create(config, error);
-  ASSERT_TRUE(session) << error;
-  session->world().loadScene("Sandbox");
-  for (int i = 0; i < 20; ++i) session->frame(1.0 / 60);
-  const std::string file = (dir / "sandbox.png").string();
-  ASSERT_TRUE(session->screenshot(file, error)) << error;
-  auto image = engine::Texture::loadPng(file, &error);
+  ASSERT_NO_FATAL_FAILURE(open("Sandbox", "furrow_sandbox_shot"));
+  auto image = shoot("sandbox.png");
   ASSERT_TRUE(image) << error;
   ASSERT_EQ(image->width(), 960);
   ASSERT_EQ(image->height(), 540);
@@ -81,22 +100,7 @@ TEST_F(SandboxScreenshot, PanelGroundAndSkyAreWhereAPlayerExpectsThem) {
 TEST_F(SandboxScreenshot, TheWorldSandboxLandTurnsFromGreenToSnowWhite) {
   if (!displayReady()) GTEST_SKIP() << "no X display for a real window: " << displayProblem();
 
-  const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_world_shot";
-  std::filesystem::remove_all(dir);
-  furrow::Session::Config config;
-  config.dataDir = (dir / "data").string();
-  config.width = 960;
-  config.height = 540;
-  std::string error;
-  auto session = furrow::Session::create(config, error);
-  ASSERT_TRUE(session) << error;
-  session->world().loadScene("WorldSandbox");
-  auto shoot = [&](const std::string& name) {
-    for (int i = 0; i < 20; ++i) session->frame(1.0 / 60);
-    const std::string file = (dir / name).string();
-    EXPECT_TRUE(session->screenshot(file, error)) << error;
-    return engine::Texture::loadPng(file, &error);
-  };
+  ASSERT_NO_FATAL_FAILURE(open("WorldSandbox", "furrow_world_shot"));
   // Open land between the pasture and the road, and the road itself, near the bottom.
   constexpr int kLandX = 560, kLandY = 400, kRoadX = 480, kRoadY = 480;
 
