@@ -16,8 +16,8 @@
 // A finger going down grabs the wheel; only the end of a drag lets it go, so a tap without a drag
 // leaves the wheel held at its angle until a later drag ends or the wheel is disabled. The centre
 // is taken where the wheel is on screen before the first frame and again at each grab, so a
-// resized screen never leaves it stale.
-// The wheel's own rectangle turns with it (clockwise on screen for a positive angle).
+// resized screen never leaves it stale. The wheel's own rectangle turns with it (clockwise on
+// screen for a positive angle).
 
 #include "engine/core/Ref.h"
 #include "engine/ui/EventTrigger.h"
