@@ -9,6 +9,7 @@
 #include "engine/reflect/FieldAccess.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/SceneCall.h"
+#include "game/input/InputController.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,9 @@
 
 namespace furrow {
 namespace {
+
+// "axis:Vertical": a driving axis as the vehicle reads it.
+constexpr std::string_view kAxisPrefix = "axis:";
 
 // "int:Key", "float:Key", "string:Key": which kind of stored key a script means.
 bool splitStoredKey(const std::string& text, std::string& kind, std::string& key) {
@@ -110,7 +114,16 @@ bool AppAutomationHost::releaseAxis(const std::string& name, std::string&) {
   return true;
 }
 
+bool AppAutomationHost::gamepad(engine::GamepadAxis axis, float value, std::string&) {
+  session_.events().inject({.type = engine::InputEvent::Type::GamepadAxis, .pad = axis, .value = value});
+  return true;
+}
+
 bool AppAutomationHost::read(const std::string& source, engine::ScriptValue& out, std::string& error) {
+  if (source.starts_with(kAxisPrefix)) {
+    out = engine::ScriptValue::ofNumber(InputController::AxisInput(world(), source.substr(kAxisPrefix.size())));
+    return true;
+  }
   std::string kind, key;
   if (splitStoredKey(source, kind, key)) {
     engine::Settings& s = session_.settings();

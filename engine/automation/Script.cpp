@@ -1,5 +1,7 @@
 #include "engine/automation/Script.h"
 
+#include "engine/platform/InputEvent.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -115,6 +117,12 @@ std::string check(const ScriptCommand& c) {
     if (auto e = takes(c, 1, 2); !e.empty()) return e;
     std::string object, component, operation;
     return splitCallTarget(a[0], object, component, operation) ? "" : "'call' takes OBJECT/PATH:Component.Operation [ARGUMENT]";
+  }
+  if (c.verb == "gamepad") {
+    if (auto e = takes(c, 2, 2); !e.empty()) return e;
+    if (!gamepadAxisFromName(a[0])) return "gamepad axis must be LeftX, LeftY, RightX, RightY, TriggerLeft or TriggerRight";
+    float value = 0;
+    return readScriptNumber(a[1], value) ? "" : "gamepad value must be a finite number";
   }
   if (c.verb == "timescale") {
     if (auto e = takes(c, 1, 1); !e.empty()) return e;

@@ -218,6 +218,10 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     float value = 0;
     ok = a[1] == "release" ? host_.releaseAxis(a[0], error)
                            : readScriptNumber(a[1], value) && host_.holdAxis(a[0], value, error);
+  } else if (c.verb == "gamepad") {
+    float value = 0;
+    readScriptNumber(a[1], value);
+    ok = host_.gamepad(*gamepadAxisFromName(a[0]), value, error);
   } else if (c.verb == "set") {
     ok = host_.write(a[0], ScriptValue::literal(a[1], c.quoted[1]), error);
   } else if (c.verb == "delete") {

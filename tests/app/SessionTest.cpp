@@ -4,6 +4,7 @@
 #include "app/Session.h"
 #include "engine/core/World.h"
 #include "engine/persist/SqliteSettings.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -74,19 +75,15 @@ TEST_F(SessionNotice, ShowsOnTheMenuAndTheHudWhileTheFolderIsInUse) {
   ASSERT_TRUE(panel(*s));
   EXPECT_TRUE(panel(*s)->activeInHierarchy());
 
+  // Nothing a finger can use on the HUD or its panels lies under the notice.
   const Box notice = screenBox(*panel(*s));
-  for (const char* path :
-       {"Canvas/GamePlay/PauseButton", "Canvas/GamePlay/BoostButton", "Canvas/GamePlay/SwitchControlButton",
-        "Canvas/GamePlay/DetachButton", "Canvas/GamePlay/TaskButton", "Canvas/GamePlay/Progress",
-        "Canvas/GamePlay/TimerBar", "Canvas/GamePlay/CashBar", "Canvas/GamePlay/Controls/Buttons/Gas",
-        "Canvas/GamePlay/Controls/Buttons/Brake", "Canvas/GamePlay/Controls/Buttons/Left",
-        "Canvas/GamePlay/Controls/Buttons/Right", "Canvas/GamePlay/Controls/BigButtons/Gas",
-        "Canvas/GamePlay/Controls/BigButtons/Brake", "Canvas/GamePlay/Controls/BigButtons/Left",
-        "Canvas/GamePlay/Controls/BigButtons/Right", "Canvas/Description", "Canvas/Pause", "Canvas/Complete",
-        "Canvas/Failed"}) {
-    engine::Object* control = s->world().findPath(path);
-    ASSERT_TRUE(control) << path;
-    EXPECT_FALSE(notice.overlaps(screenBox(*control))) << path;
+  engine::Object* canvas = s->world().findPath("Canvas");
+  ASSERT_TRUE(canvas);
+  const auto controls = canvas->getComponentsInChildren<engine::PointerHandler>(true);
+  EXPECT_GT(controls.size(), 10u);
+  for (engine::PointerHandler* handler : controls) {
+    engine::Object& control = dynamic_cast<engine::Component*>(handler)->object();
+    EXPECT_FALSE(notice.overlaps(screenBox(control))) << control.path();
   }
   const glm::vec2 centre = (notice.min + notice.max) * 0.5f;
   engine::Object* hit = s->ui().hit(centre);
