@@ -1,23 +1,22 @@
 #include "app/Options.h"
 
+#include "engine/automation/Script.h"
+
 #include <CLI/CLI.hpp>
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace furrow {
 namespace {
 
-// CLI11 checks the text as typed; reading it as the option's own type rejects what would wrap
-// (a negative seed) or be cut (a seed past 64 bits) on the way in.
+// CLI11 checks the text as typed; reading it as the option's own type, the way scripts read their
+// numbers, rejects what would wrap (a negative seed) or be cut (a seed past 64 bits) on the way in.
 CLI::Validator wholeNumberOf64Bits() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         std::uint64_t value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size()) return {};
+        if (engine::readScriptNumber(text, value)) return {};
         return "must be a whole number from 0 to 18446744073709551615, got '" + text + "'";
       },
       "0..2^64-1");
@@ -27,8 +26,7 @@ CLI::Validator finiteNonNegative() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value >= 0) return {};
+        if (engine::readScriptNumber(text, value) && value >= 0) return {};
         return "must be a number of seconds, 0 or more, got '" + text + "'";
       },
       "SECONDS");
