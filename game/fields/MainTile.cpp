@@ -188,7 +188,8 @@ bool MainTile::advance(float dt) {
   for (engine::Transform* part : crop->transform().children()) {
     if (engine::MeshRenderer* renderer = partRenderer(part)) {
       glm::vec4& colour = renderer->material().colour;
-      colour = engine::lerp(colour, yellow, steps);
+      // Exactly yellow once steps reaches 1 (a + (b - a) can miss b by a rounding step).
+      colour = steps >= 1 ? yellow : engine::lerp(colour, yellow, steps);
     }
   }
   isRiped = true;
