@@ -10,6 +10,7 @@
 #include "game/navigation/NavigationComponents.h"
 #include "game/persistence/PersistenceComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
+#include "game/world/WorldComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCommonComponents(registry);
@@ -22,4 +23,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerNavigationComponents(registry);
   registerMachinesComponents(registry);
   registerPersistenceComponents(registry);
+  registerWorldComponents(registry);
 }
