@@ -10,8 +10,8 @@
 // Only http and https addresses are fetched, and redirects may lead to those two only: a file,
 // ftp or any other address is refused at once. A body larger than maxBytes, a transfer that has
 // not finished after timeoutSeconds, a connection that fails and an HTTP status of 400 or above
-// all end as Failed, with error() saying which. Nothing runs on another thread of the game's: the
-// transfer advances inside poll().
+// all end as Failed, with error() saying which. The transfer advances only inside poll(), on the
+// caller's thread, and poll() never waits for the network.
 
 #include <cstddef>
 #include <cstdint>

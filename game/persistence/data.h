@@ -32,12 +32,13 @@ class data : public engine::Component, public ICallTarget {
   engine::Routine fetchImage();
   void StartFetch();
 
-  /// The picture in `bytes` when they are a PNG file that decodes; null (with the reason logged)
-  /// otherwise.
-  std::shared_ptr<engine::Texture> decodePicture(std::span<const std::uint8_t> bytes) const;
-
   void onStart() override;
   void describe(engine::Fields& f) override;
   bool Call(std::string_view operation, const CallArgs& args) override;
   bool HasCall(std::string_view operation) const override;
+
+ private:
+  /// The picture in `bytes` when they are a PNG file that decodes; null (with the reason logged)
+  /// otherwise.
+  std::shared_ptr<engine::Texture> decodePicture(std::span<const std::uint8_t> bytes) const;
 };
