@@ -1,5 +1,8 @@
 #include "engine/assets/AssetLibrary.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +40,10 @@ std::filesystem::path AssetLibrary::scenePath(std::string_view name) const {
 
 std::filesystem::path AssetLibrary::templatePath(std::string_view name) const {
   return dir_ / "templates" / (std::string(name) + ".json");
+}
+
+std::filesystem::path AssetLibrary::texturePath(std::string_view name) const {
+  return dir_ / "textures" / (std::string(name) + ".png");
 }
 
 std::vector<std::string> AssetLibrary::sceneNames() const {
@@ -78,6 +85,27 @@ std::shared_ptr<const Json> AssetLibrary::templateJson(std::string_view name, Fi
   }
   templates_.emplace(std::string(name), json);
   return json;
+}
+
+std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+  std::shared_ptr<Texture> made;
+  std::error_code ec;
+  if (!insideFolder(name)) {
+    logWarning("'{}' is not a picture name (a file name under textures/, without .png)", name);
+  } else if (!std::filesystem::is_regular_file(texturePath(name), ec)) {
+    logWarning("no picture named '{}' (no file {})", name, texturePath(name).string());
+  } else {
+    std::string error;
+    if (std::optional<Texture> loaded = Texture::loadPng(texturePath(name).string(), &error)) {
+      made = std::make_shared<Texture>(std::move(*loaded));
+      made->name = std::string(name);
+    } else {
+      logWarning("picture '{}' cannot be read: {}", name, error);
+    }
+  }
+  textures_.emplace(std::string(name), made);
+  return made;
 }
 
 std::optional<FieldError> AssetLibrary::readFile(const std::filesystem::path& file, Json& out) {

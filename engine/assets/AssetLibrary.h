@@ -1,6 +1,7 @@
 #pragma once
 // The asset folder and what is read from it: scene files (scenes/NAME.json), templates
-// (templates/NAME.json) and the component registry that makes their components. It joins the
+// (templates/NAME.json), pictures (textures/NAME.png) and the component registry that makes
+// their components. It joins the
 // World as a subsystem, so code that holds only the world (scene builders, spawnTemplate) finds
 // it with world.subsystem<AssetLibrary>(). It must outlive the world it is added to.
 
@@ -19,6 +20,8 @@
 
 namespace engine {
 
+class Texture;
+
 class AssetLibrary : public Subsystem {
  public:
   explicit AssetLibrary(std::filesystem::path dir = defaultDir());
@@ -32,6 +35,7 @@ class AssetLibrary : public Subsystem {
 
   std::filesystem::path scenePath(std::string_view name) const;
   std::filesystem::path templatePath(std::string_view name) const;
+  std::filesystem::path texturePath(std::string_view name) const;
   /// The names of every scenes/*.json, sorted.
   std::vector<std::string> sceneNames() const;
   bool hasTemplate(std::string_view name) const;
@@ -41,6 +45,11 @@ class AssetLibrary : public Subsystem {
   /// The parsed template file, read on first use and kept. Null, with `error` set, when the
   /// template is missing or does not parse (then it is tried again next time).
   std::shared_ptr<const Json> templateJson(std::string_view name, FieldError& error);
+  /// The picture textures/NAME.png, read on first use and kept, so every user shares one
+  /// texture. Null, with a warning the first time, for a name that leaves the folder or a file
+  /// that is missing or not a picture.
+  std::shared_ptr<Texture> texture(std::string_view name);
+
   /// Drops the kept templates, so edited files are read again.
   void forgetTemplates() { templates_.clear(); }
 
@@ -51,6 +60,8 @@ class AssetLibrary : public Subsystem {
   std::filesystem::path dir_;
   ComponentRegistry components_;
   std::map<std::string, std::shared_ptr<const Json>, std::less<>> templates_;
+  // Null for a name already found missing or broken, so it is neither read nor reported again.
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
 
 }  // namespace engine
