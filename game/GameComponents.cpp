@@ -8,6 +8,7 @@
 #include "game/machines/MachinesComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
+#include "game/store/StoreComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
@@ -20,4 +21,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCargoComponents(registry);
   registerNavigationComponents(registry);
   registerMachinesComponents(registry);
+  registerStoreComponents(registry);
 }

@@ -143,6 +143,8 @@ const std::vector<Icon>& iconSet() {
     Icon button = roundedButton("ui/button", kWhite, {0.62f, 0.62f, 0.62f, 1}, 96, 96, nullptr);
     button.border = 36;
     out.push_back(button);
+    out.push_back(roundedButton("ui/level_locked", {0.36f, 0.4f, 0.45f, 1}, {0.22f, 0.25f, 0.29f, 1}, 128, 160,
+                                placed(padlock(), {0.2f, 0.32f}, 0.6f)));
     out.push_back(roundedButton("ui/store_buy", {0.2f, 0.62f, 0.24f, 1}, {0.1f, 0.36f, 0.12f, 1}, 256, 128,
                                 placed(cart(), {0.35f, 0.08f}, 0.3f)));
     out.push_back(roundedButton("ui/store_select", {0.95f, 0.58f, 0.1f, 1}, {0.62f, 0.34f, 0.04f, 1}, 256, 128,

@@ -2,7 +2,8 @@
 // The pictures of the game's UI, by the names scenes give them ("ui/lock" is
 // assets/textures/ui/lock.png). Glyphs are white on clear, so an Image's colour tints them;
 // buttons and panels are white rounded shapes meant to be drawn sliced (their `border` is given
-// here for the scenes' use) and tinted; the store's two main-button faces carry their own colours.
+// here for the scenes' use) and tinted; a locked level's tile and the store's two main-button
+// faces carry their own colours.
 
 #include "tools/icons/IconPainter.h"
 

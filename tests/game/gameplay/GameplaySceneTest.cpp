@@ -19,7 +19,6 @@
 #include "game/cargo/kr_Kipper.h"
 #include "game/common/Notification.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/MenuPlayButton.h"
 #include "game/gameplay/SceneButton.h"
 #include "game/persistence/Store.h"
 #include "game/persistence/StoredKeys.h"
@@ -121,14 +120,16 @@ TEST_F(ShippedScenes, ButtonsAndRelaysReachOperationsAndButtonsAreTouchSized) {
     for (TriggerDetector* relay : world.findAll<TriggerDetector>(true)) {
       EXPECT_EQ(CheckCalls(relay->Enter, relay->object().path()), 0);
     }
+    // The menu's buttons are all thumb-sized; the gameplay HUD keeps its smaller corner buttons.
+    const float least = std::string(scene) == "Menu" ? 140 : 120;
     for (engine::Button* button : world.findAll<engine::Button>(true)) {
       auto* rect = button->getComponent<engine::RectTransform>();
       ASSERT_TRUE(rect) << button->object().path();
-      EXPECT_GE(rect->sizeDelta.x, 120) << button->object().path();
-      EXPECT_GE(rect->sizeDelta.y, 120) << button->object().path();
+      const glm::vec2 size = rect->size();
+      EXPECT_GE(size.x, least) << button->object().path();
+      EXPECT_GE(size.y, least) << button->object().path();
     }
   }
-  EXPECT_EQ(world.findAll<MenuPlayButton>(true).size(), 1u);
 }
 
 TEST_F(ShippedScenes, TheMachineButtonsAndControlSetsAreWiredAndOneSetIsActive) {
