@@ -139,14 +139,23 @@ void StoreManagerAdvance::RefreshLocks() {
   }
 }
 
+int StoreManagerAdvance::nextCatagory(int step) const {
+  const int categories = static_cast<int>(StoreElements.size());
+  int c = CatagoryIndex;
+  // A category without elements is passed over; with every one empty the store stays put.
+  for (int tries = 0; tries < categories; ++tries) {
+    c = ((c + step) % categories + categories) % categories;
+    if (lastIndex(c) >= 0) return c;
+  }
+  return CatagoryIndex;
+}
+
 void StoreManagerAdvance::Next() {
   Adverts::Interstitial(world());
-  const int categories = static_cast<int>(StoreElements.size());
-  if (categories == 0) return;
-  // At or past the last position (an empty category has none) the next category's first element.
+  if (StoreElements.empty()) return;
   if (Index >= lastIndex(CatagoryIndex)) {
     Index = 0;
-    CatagoryIndex = (CatagoryIndex + 1) % categories;
+    CatagoryIndex = nextCatagory(1);
   } else {
     Index += 1;
   }
@@ -156,10 +165,9 @@ void StoreManagerAdvance::Next() {
 
 void StoreManagerAdvance::Previous() {
   Adverts::Interstitial(world());
-  const int categories = static_cast<int>(StoreElements.size());
-  if (categories == 0) return;
+  if (StoreElements.empty()) return;
   if (Index <= 0) {
-    CatagoryIndex = (CatagoryIndex - 1 + categories) % categories;
+    CatagoryIndex = nextCatagory(-1);
     Index = lastIndex(CatagoryIndex);
   } else {
     Index -= 1;

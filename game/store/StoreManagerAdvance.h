@@ -21,7 +21,8 @@
 // first material of its first child, or the second for position 2; any code is stored as
 // "ColorStore". The lock overlays are not consulted: they cover their colour buttons.
 //
-// Besides what buying needs, the store shows the shown vehicle's name and figures when the scene
+// A category without elements is scene data in error: it is reported at the start and paging
+// passes over it. Besides what buying needs, the store shows the shown vehicle's name and figures when the scene
 // gives it texts for them. Buttons reach the operations below by name (SceneButton, ICallTarget).
 
 #include "engine/core/Component.h"
@@ -131,4 +132,6 @@ class StoreManagerAdvance : public engine::Component, public ICallTarget {
   void setCashBar(bool shown);
   void message(std::string msg);
   int lastIndex(int catagory) const;
+  /// The category `step` (+1 or -1) away that has elements, wrapping round.
+  int nextCatagory(int step) const;
 };

@@ -169,6 +169,16 @@ TEST_F(VehicleStore, PagingWrapsAcrossCategoriesBothWays) {
     EXPECT_EQ(shop->cam->target.get(), shop->element()->_Object.get()) << "the camera flies to the shown vehicle";
   }
   EXPECT_EQ(shop->_PriceText->text, "250");
+
+  // A category without elements (a scene in error) is passed over both ways.
+  shop->StoreElements.insert(shop->StoreElements.begin() + 1, _StoreElementCatagories{"Empty", {}});
+  showPosition(0, 4);
+  shop->Next();
+  EXPECT_EQ(shop->CatagoryIndex, 2);
+  EXPECT_EQ(shop->Index, 0);
+  shop->Previous();
+  EXPECT_EQ(shop->CatagoryIndex, 0);
+  EXPECT_EQ(shop->Index, 4);
 }
 
 TEST_F(VehicleStore, ASecondMessageReplacesTheFirstAndStaysItsOwnThreeSeconds) {
