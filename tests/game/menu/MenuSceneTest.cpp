@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/gameplay/GameManager.h"
@@ -316,6 +317,37 @@ TEST_F(MenuScene, SnowAndNightThenSunnyAndDayPlaysSunnyByDay) {
   EXPECT_FALSE(at("Snow").activeSelf());
   EXPECT_FALSE(at("Rain").activeSelf());
   EXPECT_NE(at("Sun").getComponent<engine::Light>()->colour, (engine::Color{0, 0, 0, 1}));
+}
+
+TEST_F(MenuScene, TheCashButtonOffersAnAdvertForCashAndTheStoreOpensWithoutAnOldMessage) {
+  Privacy().set(settings, 1);
+  open("Menu");
+  press("Canvas/Main/Play");
+  press("Canvas/Store/CashBar/More");
+  EXPECT_TRUE(shown("Canvas/WatchOffer"));
+  EXPECT_EQ(at("Canvas/Message/Text").getComponent<engine::Text>()->text, StoreManagerAdvance::kWatchToGetCash);
+  press("Canvas/WatchOffer/Card/Watch");
+  EXPECT_FALSE(shown("Canvas/WatchOffer"));
+  ASSERT_EQ(ads->rewardedRequests().size(), 1u);
+  EXPECT_EQ(ads->rewardedRequests()[0].kind, 2);
+  ads->grant(0);
+  frame();
+  EXPECT_EQ(TotalCash().get(settings), 1500);
+  EXPECT_EQ(at("Canvas/Store/CashBar/Cash").getComponent<engine::Text>()->text, "1500");
+
+  press("Canvas/Store/CashBar/More");
+  press("Canvas/WatchOffer/Card/Close");
+  EXPECT_FALSE(shown("Canvas/WatchOffer"));
+  EXPECT_EQ(ads->rewardedRequests().size(), 1u);
+
+  // A message still up when the player leaves is gone when the store opens again.
+  press("Canvas/Store/Next");
+  press("Canvas/Store/Next");
+  press("Canvas/Store/Buy");
+  EXPECT_EQ(at("Canvas/Message/Text").getComponent<engine::Text>()->text, StoreManagerAdvance::kNotEnoughCash);
+  press("Canvas/Store/Back");
+  press("Canvas/Main/Play");
+  EXPECT_FALSE(shown("Canvas/Message"));
 }
 
 TEST_F(MenuScene, TheStoreSellsWhatTheGameplaySceneShowsAndTheLevelChoiceKnowsItsLevels) {
