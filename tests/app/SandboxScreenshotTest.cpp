@@ -1,6 +1,7 @@
 // The sandbox as a person sees it: a real window under a private Xvfb, a few frames, and the
 // picture checked by region and colour. The frame is left as a PNG in the test temp directory.
 
+#include "ScreenPatch.h"
 #include "support/RealWindowTest.h"
 
 #include "app/Session.h"
@@ -13,25 +14,6 @@
 #include <glm/glm.hpp>
 
 namespace {
-
-glm::vec3 pixel(const engine::Texture& t, int x, int y) {
-  const glm::vec4 c = t.getPixel(x, y);
-  return {c.x, c.y, c.z};
-}
-
-// Colours as x, y, z = red, green, blue.
-// The mean colour of a small square, so one odd pixel of anti-aliasing does not decide.
-glm::vec3 patch(const engine::Texture& t, int cx, int cy, int half = 4) {
-  glm::vec3 sum(0);
-  int n = 0;
-  for (int y = cy - half; y <= cy + half; ++y) {
-    for (int x = cx - half; x <= cx + half; ++x) {
-      sum += pixel(t, x, y);
-      ++n;
-    }
-  }
-  return sum / static_cast<float>(n);
-}
 
 using SandboxScreenshot = engine::test::RealWindowTest;
 
