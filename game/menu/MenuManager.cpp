@@ -1,6 +1,5 @@
 #include "game/menu/MenuManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

@@ -1,7 +1,6 @@
 #include "game/store/StoreColorSwicter.h"
 
 #include "engine/assets/AssetLibrary.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Fields.h"
