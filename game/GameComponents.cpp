@@ -8,8 +8,10 @@
 #include "game/machines/MachinesComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
+#include "game/persistence/PersistenceComponents.h"
 #include "game/store/StoreComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
+#include "game/world/WorldComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCommonComponents(registry);
@@ -21,5 +23,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCargoComponents(registry);
   registerNavigationComponents(registry);
   registerMachinesComponents(registry);
+  registerPersistenceComponents(registry);
+  registerWorldComponents(registry);
   registerStoreComponents(registry);
 }

@@ -42,10 +42,6 @@ std::filesystem::path AssetLibrary::templatePath(std::string_view name) const {
   return dir_ / "templates" / (std::string(name) + ".json");
 }
 
-std::filesystem::path AssetLibrary::texturePath(std::string_view name) const {
-  return dir_ / "textures" / (std::string(name) + ".png");
-}
-
 std::vector<std::string> AssetLibrary::sceneNames() const {
   std::vector<std::string> out;
   std::error_code ec;
@@ -87,25 +83,26 @@ std::shared_ptr<const Json> AssetLibrary::templateJson(std::string_view name, Fi
   return json;
 }
 
-std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+std::shared_ptr<Texture> AssetLibrary::textureAt(std::string_view path) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
   std::shared_ptr<Texture> made;
-  std::error_code ec;
-  if (!insideFolder(name)) {
-    logWarning("'{}' is not a picture name (a file name under textures/, without .png)", name);
-  } else if (!std::filesystem::is_regular_file(texturePath(name), ec)) {
-    logWarning("no picture named '{}' (no file {})", name, texturePath(name).string());
+  if (std::optional<std::string> problem = checkAsset(path)) {
+    logWarning("picture: {}", *problem);
   } else {
     std::string error;
-    if (std::optional<Texture> loaded = Texture::loadPng(texturePath(name).string(), &error)) {
+    if (std::optional<Texture> loaded = Texture::loadPng((dir_ / std::string(path)).string(), &error)) {
       made = std::make_shared<Texture>(std::move(*loaded));
-      made->name = std::string(name);
+      made->name = std::string(path);
     } else {
-      logWarning("picture '{}' cannot be read: {}", name, error);
+      logWarning("picture '{}' cannot be read: {}", path, error);
     }
   }
-  textures_.emplace(std::string(name), made);
+  textures_.emplace(std::string(path), made);
   return made;
+}
+
+std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
+  return textureAt("textures/" + std::string(name) + ".png");
 }
 
 std::optional<FieldError> AssetLibrary::readFile(const std::filesystem::path& file, Json& out) {

@@ -35,7 +35,6 @@ class AssetLibrary : public Subsystem {
 
   std::filesystem::path scenePath(std::string_view name) const;
   std::filesystem::path templatePath(std::string_view name) const;
-  std::filesystem::path texturePath(std::string_view name) const;
   /// The names of every scenes/*.json, sorted.
   std::vector<std::string> sceneNames() const;
   bool hasTemplate(std::string_view name) const;
@@ -45,9 +44,11 @@ class AssetLibrary : public Subsystem {
   /// The parsed template file, read on first use and kept. Null, with `error` set, when the
   /// template is missing or does not parse (then it is tried again next time).
   std::shared_ptr<const Json> templateJson(std::string_view name, FieldError& error);
-  /// The picture textures/NAME.png, read on first use and kept, so every user shares one
-  /// texture. Null, with a warning the first time, for a name that leaves the folder or a file
-  /// that is missing or not a picture.
+  /// The picture at an asset path ("textures/Snow.png"), read on first use and kept, so every
+  /// user shares one texture. Null, with a warning the first time, for a path that leaves the
+  /// folder or a file that is missing or not a picture.
+  std::shared_ptr<Texture> textureAt(std::string_view path);
+  /// The picture named NAME: textures/NAME.png, as UI pictures name theirs.
   std::shared_ptr<Texture> texture(std::string_view name);
 
   /// Drops the kept templates, so edited files are read again.

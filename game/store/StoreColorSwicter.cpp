@@ -19,7 +19,7 @@ void StoreColorSwicter::onStart() {
     if (std::shared_ptr<engine::Material> shared = renderer->sharedMaterial()) shared->colour = engine::toVec4(colors[index]);
   } else if (index < textures.size()) {
     auto* library = world().subsystem<engine::AssetLibrary>();
-    if (std::shared_ptr<engine::Texture> picture = library ? library->texture(textures[index]) : nullptr) {
+    if (std::shared_ptr<engine::Texture> picture = library ? library->textureAt(textures[index].path) : nullptr) {
       renderer->material().texture = std::move(picture);
     }
   }

@@ -6,14 +6,14 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/reflect/AssetRef.h"
 
-#include <string>
 #include <vector>
 
 class StoreColorSwicter : public engine::Component {
  public:
-  /// One picture name (under textures/) per selectable element.
-  std::vector<std::string> textures;
+  /// One picture (a PNG of the asset folder) per selectable element.
+  std::vector<engine::AssetRef> textures;
   /// One colour per selectable element.
   std::vector<engine::Color> colors;
   /// The store category whose selection ("SelectedPlayer" followed by it) this follows.

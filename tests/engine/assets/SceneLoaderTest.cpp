@@ -288,12 +288,13 @@ TEST_F(AssetTest, PicturesAreReadOnceSharedByTheirUsersAndBadNamesAreRefused) {
   EXPECT_EQ(library.texture("icons/red"), first) << "one texture for every user";
 
   LogCapture log;
-  const std::vector<const char*> bad{"missing", "broken", "../scenes/x", "/etc/x"};
+  const std::vector<const char*> bad{"missing", "broken", "../../scenes/x", "/etc/x"};
   for (const char* name : bad) EXPECT_EQ(library.texture(name), nullptr) << name;
   const std::size_t reported = log.lines().size();
   for (const char* name : bad) EXPECT_EQ(library.texture(name), nullptr) << name;
   EXPECT_EQ(log.lines().size(), reported) << "each bad name is reported once";
-  EXPECT_TRUE(log.contains("no picture named 'missing'", LogLevel::Warning));
-  EXPECT_TRUE(log.contains("'../scenes/x' is not a picture name", LogLevel::Warning));
-  EXPECT_TRUE(log.contains("picture 'broken' cannot be read", LogLevel::Warning));
+  EXPECT_TRUE(log.contains("no asset file 'textures/missing.png'", LogLevel::Warning));
+  EXPECT_TRUE(log.contains("stay inside it: 'textures/../../scenes/x.png'", LogLevel::Warning));
+  EXPECT_EQ(library.textureAt("textures/icons/red.png"), first) << "by name or by path, one texture";
+  EXPECT_TRUE(log.contains("picture 'textures/broken.png' cannot be read", LogLevel::Warning));
 }

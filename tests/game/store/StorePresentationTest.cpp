@@ -75,7 +75,7 @@ TEST_F(Presentation, TheColourSwitcherShowsTheSelectedColourOrPastTheColoursItsP
     std::optional<glm::vec4> colour;  // on the shared material, or unchanged
     const char* picture;              // on the own copy, or none
   };
-  const Case cases[] = {{2, glm::vec4(0, 0, 1, 1), nullptr}, {5, std::nullopt, "t5"}, {6, std::nullopt, nullptr},
+  const Case cases[] = {{2, glm::vec4(0, 0, 1, 1), nullptr}, {5, std::nullopt, "textures/t5.png"}, {6, std::nullopt, nullptr},
                         {-1, std::nullopt, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.selected);
@@ -89,7 +89,7 @@ TEST_F(Presentation, TheColourSwitcherShowsTheSelectedColourOrPastTheColoursItsP
     other.setSharedMaterial(shared);
     auto& switcher = o.addComponent<StoreColorSwicter>();
     switcher.colors = colours;
-    switcher.textures = {"t0", "t1", "t2", "t3", "t4", "t5"};
+    for (int i = 0; i < 6; ++i) switcher.textures.push_back({"textures/t" + std::to_string(i) + ".png"});
     frame();
     EXPECT_EQ(shared->colour, c.colour.value_or(glm::vec4(1))) << "everything on the shared material changes";
     EXPECT_EQ(other.sharedMaterial()->colour, shared->colour);
