@@ -2,19 +2,12 @@
 // without a problem, wire every button and relay to an operation that exists, keep buttons
 // touch-sized, and the level table holds the kinds of level the game needs.
 
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/EngineComponents.h"
+#include "game/ShippedWorld.h"
+
 #include "engine/assets/SceneLoader.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/persist/MemorySettings.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
 #include "game/cargo/TriggerDetector.h"
 #include "game/cargo/kr_Kipper.h"
 #include "game/common/Notification.h"
@@ -23,7 +16,6 @@
 #include "game/input/IButtonAxis.h"
 #include "game/persistence/Store.h"
 #include "game/persistence/StoredKeys.h"
-#include "packages/vehicle/VehicleComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -31,39 +23,14 @@
 
 namespace {
 
-class ShippedScenes : public ::testing::Test {
+class ShippedScenes : public ShippedWorld<> {
  protected:
-  ShippedScenes() {
-    engine::registerEngineComponents(library.components());
-    vehicle::registerVehicleComponents(library.components());
-    registerGameComponents(library.components());
-    world.addSubsystem(library);
-    world.addSubsystem(store);
-    world.addSubsystem(ui);
-    world.addSubsystem(audio);
-  }
-
   std::vector<engine::Object*> load(const std::string& scene) {
     engine::SceneLoader loader(world, library);
     std::vector<engine::Object*> roots = loader.loadScene(scene);
     for (const engine::LoadError& e : loader.errors()) ADD_FAILURE() << e.text();
     return roots;
   }
-
-  engine::Object& find(const std::string& path) {
-    engine::Object* o = world.findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-
-  engine::AssetLibrary library;
-  engine::MemorySettings settings;
-  Store store{settings};
-  engine::World world;
-  engine::PhysicsWorld physics{world};
-  engine::Input input{world};
-  engine::UiSystem ui{world};
-  engine::AudioSystem audio{world, true};
 };
 
 TEST_F(ShippedScenes, TemplatesLoadWithoutProblems) {

@@ -3,30 +3,22 @@
 
 #include "game/menu/MenuManager.h"
 
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/EngineComponents.h"
+#include "game/ShippedWorld.h"
+
 #include "engine/assets/SceneFiles.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
-#include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/persist/MemorySettings.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelSelection.h"
 #include "game/persistence/FirstStart.h"
-#include "game/persistence/Store.h"
 #include "game/persistence/StoredKeys.h"
 #include "game/store/PlayerSelect.h"
 #include "game/store/StoreManagerAdvance.h"
 #include "packages/adverts/FakeAdService.h"
-#include "packages/vehicle/VehicleComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -55,16 +47,9 @@ class RecordingSettings : public engine::Settings {
   engine::MemorySettings inner_;
 };
 
-class MenuScene : public ::testing::Test {
+class MenuScene : public ShippedWorld<RecordingSettings> {
  protected:
   MenuScene() {
-    engine::registerEngineComponents(library.components());
-    vehicle::registerVehicleComponents(library.components());
-    registerGameComponents(library.components());
-    world.addSubsystem(library);
-    world.addSubsystem(store);
-    world.addSubsystem(ui);
-    world.addSubsystem(audio);
     engine::registerSceneFiles(world, library);
     ads = &world.createObject("Ads").addComponent<adverts::FakeAdService>();
     world.keepOnLoad(ads->object());
@@ -79,16 +64,11 @@ class MenuScene : public ::testing::Test {
     ASSERT_EQ(world.activeScene().name(), scene);
   }
   void frame(int n = 1) { world.runFrames(n, 1.0 / 60); }
-  engine::Object& at(const std::string& path) {
-    engine::Object* o = world.findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  bool shown(const std::string& path) { return at(path).activeInHierarchy(); }
+  bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
   /// A finger's tap on a button, then a frame.
   void press(const std::string& path) {
     std::string why;
-    EXPECT_TRUE(ui.press(at(path), &why)) << path << ": " << why;
+    EXPECT_TRUE(ui.press(find(path), &why)) << path << ": " << why;
     frame();
   }
   void escape() {
@@ -103,21 +83,13 @@ class MenuScene : public ::testing::Test {
     press("Canvas/Store/Buy");
     press("Canvas/Colors/Go");
   }
-  std::string picture(const std::string& path) { return at(path).getComponent<engine::Image>()->picture.name; }
+  std::string picture(const std::string& path) { return find(path).getComponent<engine::Image>()->picture.name; }
   float db(std::string_view parameter) {
     float value = 99;
     EXPECT_TRUE(audio.mixer().getFloat(parameter, value));
     return value;
   }
 
-  RecordingSettings settings;
-  Store store{settings};
-  engine::AssetLibrary library;
-  engine::World world;
-  engine::PhysicsWorld physics{world};
-  engine::Input input{world};
-  engine::UiSystem ui{world};
-  engine::AudioSystem audio{world, true};
   adverts::FakeAdService* ads = nullptr;
 };
 
@@ -137,7 +109,7 @@ TEST_F(MenuScene, AFreshStoreStartsWithItsDefaultsAndEveryAdvertLockClosed) {
   EXPECT_EQ(DayAndNight().get(settings), 1);
   EXPECT_EQ(isLevelSelection().get(settings), 0);
   for (const char* lock : {"Canvas/Weather/Card/Rain/Lock", "Canvas/Weather/Card/Snow/Lock", "Canvas/DayAndNight/Card/Night/Lock"}) {
-    EXPECT_TRUE(at(lock).activeSelf()) << lock;
+    EXPECT_TRUE(find(lock).activeSelf()) << lock;
   }
   EXPECT_EQ(picture("Canvas/Settings/Card/Music/Icon"), "ui/music_on");
   EXPECT_EQ(picture("Canvas/Settings/Card/Sound/Icon"), "ui/sound_on");
@@ -154,7 +126,7 @@ TEST_F(MenuScene, AFreshStoreStartsWithItsDefaultsAndEveryAdvertLockClosed) {
 
   // Only the first level is open.
   toLevelSelection();
-  auto* levels = at("Canvas/LevelSelection").getComponent<LevelSelection>();
+  auto* levels = find("Canvas/LevelSelection").getComponent<LevelSelection>();
   ASSERT_EQ(levels->LevelButtons.size(), 20u);
   for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(levels->LevelButtons[i]->interactable, i == 0) << i;
 }
@@ -164,7 +136,7 @@ TEST_F(MenuScene, TheFirstStartWritesItsKeysInTheOrderOfTheFirstStartTable) {
   press("Canvas/Privacy/Card/Accept");
   toLevelSelection();
 
-  const auto* shop = at("Menu").getComponent<StoreManagerAdvance>();
+  const auto* shop = find("Menu").getComponent<StoreManagerAdvance>();
   std::vector<std::string> expected;
   auto add = [&](const std::string& key) {
     if (std::find(expected.begin(), expected.end(), key) == expected.end()) expected.push_back(key);
@@ -203,17 +175,17 @@ TEST_F(MenuScene, TheRainAdvertOpensRainForGoodWhileSnowStaysLocked) {
   ASSERT_EQ(ads->rewardedRequests().size(), 2u);
   EXPECT_EQ(ads->rewardedRequests()[0].kind, 4);
   EXPECT_EQ(ads->rewardedRequests()[1].kind, 5);
-  EXPECT_TRUE(at("Canvas/Weather/Card/Rain/Lock").activeSelf()) << "nothing before the reward";
+  EXPECT_TRUE(find("Canvas/Weather/Card/Rain/Lock").activeSelf()) << "nothing before the reward";
   ads->grant(0);
   ads->fail(1);
-  EXPECT_FALSE(at("Canvas/Weather/Card/Rain/Lock").activeSelf());
+  EXPECT_FALSE(find("Canvas/Weather/Card/Rain/Lock").activeSelf());
   EXPECT_EQ(WeatherLock(0).get(settings), 1);
-  EXPECT_TRUE(at("Canvas/Weather/Card/Snow/Lock").activeSelf()) << "a closed advert leaves its lock";
+  EXPECT_TRUE(find("Canvas/Weather/Card/Snow/Lock").activeSelf()) << "a closed advert leaves its lock";
 
   open("Menu");
-  EXPECT_FALSE(at("Canvas/Weather/Card/Rain/Lock").activeSelf()) << "the unlock outlasts the visit";
-  EXPECT_TRUE(at("Canvas/Weather/Card/Snow/Lock").activeSelf());
-  EXPECT_TRUE(at("Canvas/DayAndNight/Card/Night/Lock").activeSelf());
+  EXPECT_FALSE(find("Canvas/Weather/Card/Rain/Lock").activeSelf()) << "the unlock outlasts the visit";
+  EXPECT_TRUE(find("Canvas/Weather/Card/Snow/Lock").activeSelf());
+  EXPECT_TRUE(find("Canvas/DayAndNight/Card/Night/Lock").activeSelf());
 }
 
 TEST_F(MenuScene, TheNextButtonAfterALevelOpensTheLevelChoiceOnce) {
@@ -300,8 +272,8 @@ TEST_F(MenuScene, SnowAndNightThenSunnyAndDayPlaysSunnyByDay) {
   ASSERT_EQ(world.activeScene().name(), "Gameplay");
   frame();
   EXPECT_EQ(MenuManager::WeatherType, WeatherType::Snow) << "the weather outlives the menu";
-  EXPECT_TRUE(at("Snow").activeSelf());
-  EXPECT_EQ(at("Sun").getComponent<engine::Light>()->colour, (engine::Color{0, 0, 0, 1}));
+  EXPECT_TRUE(find("Snow").activeSelf());
+  EXPECT_EQ(find("Sun").getComponent<engine::Light>()->colour, (engine::Color{0, 0, 0, 1}));
 
   GameManager::instance->OnClickHome();
   frame(2);
@@ -314,9 +286,9 @@ TEST_F(MenuScene, SnowAndNightThenSunnyAndDayPlaysSunnyByDay) {
   press("Canvas/DayAndNight/Card/Day");
   frame(2);
   ASSERT_EQ(world.activeScene().name(), "Gameplay");
-  EXPECT_FALSE(at("Snow").activeSelf());
-  EXPECT_FALSE(at("Rain").activeSelf());
-  EXPECT_NE(at("Sun").getComponent<engine::Light>()->colour, (engine::Color{0, 0, 0, 1}));
+  EXPECT_FALSE(find("Snow").activeSelf());
+  EXPECT_FALSE(find("Rain").activeSelf());
+  EXPECT_NE(find("Sun").getComponent<engine::Light>()->colour, (engine::Color{0, 0, 0, 1}));
 }
 
 TEST_F(MenuScene, TheCashButtonOffersAnAdvertForCashAndTheStoreOpensWithoutAnOldMessage) {
@@ -325,7 +297,7 @@ TEST_F(MenuScene, TheCashButtonOffersAnAdvertForCashAndTheStoreOpensWithoutAnOld
   press("Canvas/Main/Play");
   press("Canvas/Store/CashBar/More");
   EXPECT_TRUE(shown("Canvas/WatchOffer"));
-  EXPECT_EQ(at("Canvas/Message/Text").getComponent<engine::Text>()->text, StoreManagerAdvance::kWatchToGetCash);
+  EXPECT_EQ(find("Canvas/Message/Text").getComponent<engine::Text>()->text, StoreManagerAdvance::kWatchToGetCash);
   press("Canvas/WatchOffer/Card/Watch");
   EXPECT_FALSE(shown("Canvas/WatchOffer"));
   ASSERT_EQ(ads->rewardedRequests().size(), 1u);
@@ -333,7 +305,7 @@ TEST_F(MenuScene, TheCashButtonOffersAnAdvertForCashAndTheStoreOpensWithoutAnOld
   ads->grant(0);
   frame();
   EXPECT_EQ(TotalCash().get(settings), 1500);
-  EXPECT_EQ(at("Canvas/Store/CashBar/Cash").getComponent<engine::Text>()->text, "1500");
+  EXPECT_EQ(find("Canvas/Store/CashBar/Cash").getComponent<engine::Text>()->text, "1500");
 
   press("Canvas/Store/CashBar/More");
   press("Canvas/WatchOffer/Card/Close");
@@ -344,7 +316,7 @@ TEST_F(MenuScene, TheCashButtonOffersAnAdvertForCashAndTheStoreOpensWithoutAnOld
   press("Canvas/Store/Next");
   press("Canvas/Store/Next");
   press("Canvas/Store/Buy");
-  EXPECT_EQ(at("Canvas/Message/Text").getComponent<engine::Text>()->text, StoreManagerAdvance::kNotEnoughCash);
+  EXPECT_EQ(find("Canvas/Message/Text").getComponent<engine::Text>()->text, StoreManagerAdvance::kNotEnoughCash);
   press("Canvas/Store/Back");
   press("Canvas/Main/Play");
   EXPECT_FALSE(shown("Canvas/Message"));
@@ -359,8 +331,8 @@ TEST_F(MenuScene, TheStoreSellsWhatTheGameplaySceneShowsAndTheLevelChoiceKnowsIt
   EXPECT_TRUE(presenter->model()) << "and shows a model on a fresh store";
 
   open("Menu");
-  EXPECT_EQ(at("Canvas/LevelSelection").getComponent<LevelSelection>()->levelCount, static_cast<int>(levels));
-  const auto* shop = at("Menu").getComponent<StoreManagerAdvance>();
+  EXPECT_EQ(find("Canvas/LevelSelection").getComponent<LevelSelection>()->levelCount, static_cast<int>(levels));
+  const auto* shop = find("Menu").getComponent<StoreManagerAdvance>();
   ASSERT_EQ(shop->StoreElements.size(), 1u) << "one category: PlayCar is an index into the presenter's models";
   const auto& tractors = shop->StoreElements[0].Elements;
   ASSERT_EQ(tractors.size(), models.size());
