@@ -12,7 +12,7 @@ const Time& Component::time() const { return object_->world().time(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
-  enabled_ = enabled;
+  setFlag(enabled_, enabled);
   if (!created_ || dying_ || !objectActive_ || !alive()) return;
   if (enabled) runEnable();
   else runDisable();

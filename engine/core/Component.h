@@ -128,6 +128,11 @@ class Component : public Trackable {
   void runDisable();
   /// Created, enabled, on an active object and not being destroyed: what a stage pass calls.
   bool dispatchable() const { return created_ && enabled_ && objectActive_ && !dying_; }
+  /// Every write to the flags below goes through here, so `runnable_` is always their sum.
+  void setFlag(bool& flag, bool value) {
+    flag = value;
+    runnable_ = dispatchable() && started_;
+  }
 
   Object* object_ = nullptr;
   // When it joined its world: passes run in this order.
@@ -144,6 +149,8 @@ class Component : public Trackable {
   bool dying_ = false;
   // Waiting in the world's list of components to start.
   bool startQueued_ = false;
+  // Dispatchable and started: what a pass checks first, in one load.
+  bool runnable_ = false;
 };
 
 // One line per stage: whether T's nearest declaration of the hook is Component's own.

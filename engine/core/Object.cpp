@@ -30,7 +30,7 @@ Component& Object::attach(std::unique_ptr<Component> component) {
     world_.bury(std::move(component));
     return c;
   }
-  c.objectActive_ = activeInHierarchy_;
+  c.setFlag(c.objectActive_, activeInHierarchy_);
   components_.push_back(std::move(component));
   world_.registerComponent(c);
   return c;
@@ -49,7 +49,7 @@ void Object::hierarchyChanged() {
 
 void Object::setActiveInHierarchy(bool active) {
   activeInHierarchy_ = active;
-  for (const auto& c : components_) c->objectActive_ = active;
+  for (const auto& c : components_) c->setFlag(c->objectActive_, active);
 }
 
 void Object::refreshActiveInHierarchy(bool parentActive) {

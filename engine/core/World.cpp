@@ -166,7 +166,7 @@ void World::registerComponent(Component& c) {
 
 void World::runCreateHooks(Component& c) {
   if (c.created_ || !c.alive()) return;
-  c.created_ = true;
+  c.setFlag(c.created_, true);
   c.onCreate();
   if (c.alive() && c.enabled_ && c.objectActive_) c.runEnable();
 }
@@ -185,7 +185,7 @@ void World::queueStart(Component& c) {
 }
 
 void World::bury(std::unique_ptr<Component> c) {
-  c->dying_ = true;
+  c->setFlag(c->dying_, true);
   c->markDestroyed();
   buried_.push_back(std::move(c));
   compactionDue_ = true;
@@ -200,7 +200,7 @@ void World::addSubsystem(Subsystem& subsystem) {
 void World::removeSubsystem(Subsystem& subsystem) { std::erase(subsystems_, &subsystem); }
 
 void World::start(Component& c) {
-  c.started_ = true;
+  c.setFlag(c.started_, true);
   c.onStart();
 }
 
@@ -227,12 +227,11 @@ void World::runPass(const std::vector<Component*>& list, bool starts, Call&& cal
   const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component& c = *list[i];
-    startUpTo(c.order_);
-    if (!c.dispatchable()) continue;
-    if (!c.started_) {
-      if (!starts) continue;
+    if (next < starting.size()) startUpTo(c.order_);
+    if (!c.runnable_) {
+      if (!starts || c.started_ || !c.dispatchable()) continue;
       start(c);
-      if (!c.dispatchable()) continue;
+      if (!c.runnable_) continue;
     }
     call(c);
   }
@@ -395,7 +394,7 @@ void World::destroyNow(Object& object) {
   // Destroy hooks; inactive objects and disabled components hear theirs too.
   for (Object* o : tree) {
     forEachLive(o->components_, [&](Component& c) {
-      c.dying_ = true;
+      c.setFlag(c.dying_, true);
       routines_.stopAll(c);
       delayedCalls_.cancel(c, {});
       if (c.created_) c.onDestroy();
@@ -416,7 +415,7 @@ void World::destroyNow(Object& object) {
 void World::destroyNow(Component& c) {
   if (!c.alive() || c.dying_) return;
   Busy busy(busy_);
-  c.dying_ = true;
+  c.setFlag(c.dying_, true);
   c.runDisable();
   routines_.stopAll(c);
   delayedCalls_.cancel(c, {});
