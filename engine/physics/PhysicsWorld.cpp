@@ -389,6 +389,10 @@ void PhysicsWorld::Impl::sync(bool stepping) {
   for (ColliderSlot* s : queued) s->queued = false;
   look.insert(look.end(), queued.begin(), queued.end());
   queued.clear();
+  // In registration order whatever order the notices came in, so Bullet is handed the same
+  // changes in the same order on every run.
+  std::sort(look.begin(), look.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->seq < b->seq; });
+  look.erase(std::unique(look.begin(), look.end()), look.end());
   for (ColliderSlot* s : look) syncCollider(*s);
   for (auto& b : bodies) {
     if (b->bt && b->rebuild) rebuildCompound(*b);

@@ -110,6 +110,26 @@ TEST_P(ContactRemoval, EndsContactsWithAnExitOnBothSides) {
 INSTANTIATE_TEST_SUITE_P(Table, ContactRemoval,
                          ::testing::Values(Removal::DisableCollider, Removal::DeactivateObject, Removal::DestroyObject));
 
+TEST_F(ContactTest, ADyingBodyHearsNothingAfterItsDisable) {
+  // The body's listener is disabled before the trigger on its child goes, in the same
+  // destruction; the trigger's exit reaches the zone only.
+  zone();
+  Object& cart = world.createObject("Cart");
+  cart.addComponent<RigidBody>().isKinematic = true;
+  cart.addComponent<ContactLog>(journal, "Cart");
+  Object& sensor = world.createObject("Sensor", &cart.transform());
+  auto& trigger = sensor.addComponent<SphereCollider>();
+  trigger.isTrigger = true;
+  trigger.radius = 0.3f;
+  steps(2);
+  ASSERT_EQ(count(journal, "Cart:trigger-enter:Zone"), 1);
+  journal.clear();
+  world.destroy(cart);
+  steps(1);  // its step still hears the stay; the destruction at its end ends the contact
+  EXPECT_EQ(count(journal, "Zone:trigger-exit:Sensor"), 1);
+  EXPECT_EQ(count(journal, "Cart:trigger-exit:Zone"), 0);
+}
+
 TEST_F(ContactTest, CollisionReachesTheColliderObjectItsBodyObjectAndTheOtherSide) {
   Object& ground = floor(0);
   ground.addComponent<ContactLog>(journal, "Floor");
