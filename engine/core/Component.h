@@ -122,7 +122,7 @@ class Component : public Trackable {
   friend class World;
   friend class ComponentRegistry;
 
-  /// Runs onEnable unless it ran last; a component that has not started waits for its start.
+  /// Runs onEnable unless it ran last, and queues a component that has not started for its start.
   void runEnable();
   /// Runs onDisable if onEnable ran last.
   void runDisable();

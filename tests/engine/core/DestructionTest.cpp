@@ -21,15 +21,20 @@ enum class In { Disable, Destroy };
 // How the tree goes: destroyed, deactivated, or torn down by a scene load.
 enum class When { Destroy, Deactivate, SceneLoad };
 
+// What the hook did, kept outside the component, which goes.
+struct Outcome {
+  Ref<Component> added;
+  Ref<Object> made;
+  bool done = false;
+};
+
 // Does the action once, from the hook it was given.
 struct Actor : Component {
   Action action = Action::AddComponent;
   In in = In::Disable;
   Object* sibling = nullptr;
   Object* refuge = nullptr;
-  Ref<Component> added;
-  Ref<Object> made;
-  bool done = false;
+  Outcome* out = nullptr;
 
   void onDisable() override {
     if (in == In::Disable) act();
@@ -38,12 +43,12 @@ struct Actor : Component {
     if (in == In::Destroy) act();
   }
   void act() {
-    if (done) return;
-    done = true;
+    if (out->done) return;
+    out->done = true;
     switch (action) {
-      case Action::AddComponent: added.reset(&object().addComponent<Component>()); break;
-      case Action::CreateChild: made.reset(&world().createObject("Late", &transform())); break;
-      case Action::CreateRoot: made.reset(&world().createObject("LateRoot")); break;
+      case Action::AddComponent: out->added.reset(&object().addComponent<Component>()); break;
+      case Action::CreateChild: out->made.reset(&world().createObject("Late", &transform())); break;
+      case Action::CreateRoot: out->made.reset(&world().createObject("LateRoot")); break;
       case Action::MoveSiblingOut: sibling->transform().setParent(&refuge->transform()); break;
       case Action::MoveSelfOut: transform().setParent(&refuge->transform()); break;
       case Action::DestroyAll: world().destroyAll(); break;
@@ -88,11 +93,13 @@ TEST_P(Destruction, HooksThatChangeTheWorldLeaveItSound) {
   sibling.addComponent<Recorder>(j, "sibling");
   Object& refuge = world.createObject("Refuge");
   world.keepOnLoad(refuge);
+  Outcome outcome;
   auto& actor = actorObject.addComponent<Actor>();
   actor.action = c.action;
   actor.in = c.in;
   actor.sibling = &sibling;
   actor.refuge = &refuge;
+  actor.out = &outcome;
   Ref<Object> refugeRef(refuge), siblingRef(sibling), actorRef(actorObject);
   world.frame(1.0 / 60);
   j.clear();
@@ -105,11 +112,11 @@ TEST_P(Destruction, HooksThatChangeTheWorldLeaveItSound) {
   world.frame(1.0 / 60);
   world.frame(1.0 / 60);
 
-  ASSERT_TRUE(actor.done || c.when == When::Deactivate);
+  ASSERT_TRUE(outcome.done);
   switch (c.action) {
-    case Action::AddComponent: EXPECT_EQ(static_cast<bool>(actor.added), c.survives); break;
+    case Action::AddComponent: EXPECT_EQ(static_cast<bool>(outcome.added), c.survives); break;
     case Action::CreateChild:
-    case Action::CreateRoot: EXPECT_EQ(static_cast<bool>(actor.made), c.survives); break;
+    case Action::CreateRoot: EXPECT_EQ(static_cast<bool>(outcome.made), c.survives); break;
     case Action::MoveSiblingOut:
       ASSERT_EQ(static_cast<bool>(siblingRef), c.survives);
       if (c.survives) {
