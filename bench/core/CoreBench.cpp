@@ -69,37 +69,37 @@ void FrameOf10k(benchmark::State& state) {
 }
 BENCHMARK(FrameOf10k)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// A frame over 10,000 components that override onUpdate, against a raw virtual loop over them.
-void UpdateFrame(benchmark::State& state) {
+// 10,000 components that override onUpdate, each on its own object.
+struct Counters {
   int count = 0;
   World world;
   std::vector<Component*> all;
-  for (int i = 0; i < 10000; ++i) {
-    auto& c = world.createObject("O").addComponent<Counter>();
-    c.count = &count;
-    all.push_back(&c);
+  Counters() {
+    for (int i = 0; i < 10000; ++i) {
+      auto& c = world.createObject("O").addComponent<Counter>();
+      c.count = &count;
+      all.push_back(&c);
+    }
   }
-  world.time().setTimeScale(0);  // no physics steps: the frame is its hook passes
-  world.runFrames(2);
-  for (auto _ : state) world.frame(1.0 / 60);
-  benchmark::DoNotOptimize(count);
+};
+
+// A frame over them, against a raw virtual loop over the same components.
+void UpdateFrame(benchmark::State& state) {
+  Counters c;
+  c.world.time().setTimeScale(0);  // no physics steps: the frame is its hook passes
+  c.world.runFrames(2);
+  for (auto _ : state) c.world.frame(1.0 / 60);
+  benchmark::DoNotOptimize(c.count);
 }
 BENCHMARK(UpdateFrame)->Unit(benchmark::kMicrosecond);
 
 void RawVirtualLoop(benchmark::State& state) {
-  int count = 0;
-  World world;
-  std::vector<Component*> all;
-  for (int i = 0; i < 10000; ++i) {
-    auto& c = world.createObject("O").addComponent<Counter>();
-    c.count = &count;
-    all.push_back(&c);
-  }
+  Counters c;
   for (auto _ : state) {
-    for (Component* c : all) c->onUpdate();
+    for (Component* each : c.all) each->onUpdate();
     benchmark::ClobberMemory();
   }
-  benchmark::DoNotOptimize(count);
+  benchmark::DoNotOptimize(c.count);
 }
 BENCHMARK(RawVirtualLoop)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,5 @@
+#include "HeadlessSession.h"
 #include "app/AppAutomationHost.h"
-#include "app/Session.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 
@@ -36,12 +36,8 @@ TEST(SmoothMotion, AtCruiseTheVehicleAdvancesEveryFrameByNearlyTheSameAmount) {
 
   const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_smooth_motion";
   std::filesystem::remove_all(dir);
-  furrow::Session::Config config;
-  config.headless = true;
-  config.dataDir = dir.string();
-  std::string why;
-  auto session = furrow::Session::create(config, why);
-  ASSERT_TRUE(session) << why;
+  auto session = apptest::headlessSession(dir);
+  ASSERT_TRUE(session);
   furrow::AppAutomationHost host(*session);
   std::ostringstream out;
   engine::ScriptRunner runner(std::move(*script), host, out);
