@@ -29,8 +29,6 @@ class Stopwatch {
   std::chrono::steady_clock::time_point start_;
 };
 
-double* field(FrameTimes* times, double FrameTimes::*stage) { return times ? &(times->*stage) : nullptr; }
-
 }  // namespace
 
 World::World(std::uint64_t seed)
@@ -243,85 +241,74 @@ void World::runPass(const std::vector<Component*>& list, bool starts, Call&& cal
 void World::frame(double realSeconds) {
   FrameTimes times;
   FrameTimes* t = profile_ ? &times : nullptr;
+  // Runs one stage, timed into its field of the profile when one is attached.
+  auto stage = [t](double FrameTimes::*field, auto&& run) {
+    Stopwatch w(t ? &(t->*field) : nullptr);
+    run();
+  };
   {
-    Stopwatch whole(field(t, &FrameTimes::total));
-    Busy busy(busy_);
-    time_.beginFrame(realSeconds);
-
-    // (1) Input events.
+    Stopwatch whole(t ? &t->total : nullptr);
     {
-      Stopwatch w(field(t, &FrameTimes::input));
-      for (Subsystem* s : subsystems_) s->readInput();
-    }
+      Busy busy(busy_);
+      time_.beginFrame(realSeconds);
 
-    // (2) Fixed physics steps, as many as scaled time has accumulated (none at time scale 0), up
-    // to the frame's cap; the backlog beyond the cap is dropped.
-    physicsAccumulator_ += time_.deltaTime_;
-    const double step = time_.fixedDeltaTime();
-    // A little slack, so frame lengths that are whole multiples of the step do not lose one to rounding.
-    int steps = 0;
-    while (physicsAccumulator_ >= step - 1e-9) {
-      if (steps == time_.maximumPhysicsSteps()) {
-        const double backlog = std::floor((physicsAccumulator_ + 1e-9) / step);
-        if (t) t->dropped = static_cast<int>(backlog);
-        physicsAccumulator_ -= backlog * step;
-        break;
+      // (1) Input events.
+      stage(&FrameTimes::input, [&] {
+        for (Subsystem* s : subsystems_) s->readInput();
+      });
+
+      // (2) Fixed physics steps, as many as scaled time has accumulated (none at time scale 0), up
+      // to the frame's cap; the backlog beyond the cap is dropped.
+      physicsAccumulator_ += time_.deltaTime_;
+      const double step = time_.fixedDeltaTime();
+      // A little slack, so frame lengths that are whole multiples of the step do not lose one to rounding.
+      for (int steps = 0; physicsAccumulator_ >= step - 1e-9; ++steps) {
+        if (steps == time_.maximumPhysicsSteps()) {
+          const double backlog = std::floor((physicsAccumulator_ + 1e-9) / step);
+          if (t) t->dropped = static_cast<int>(backlog);
+          physicsAccumulator_ -= backlog * step;
+          break;
+        }
+        physicsAccumulator_ -= step;
+        physicsStep(t);
       }
-      physicsAccumulator_ -= step;
-      physicsStep(t);
-      ++steps;
-    }
-    const float fraction = static_cast<float>(std::clamp(physicsAccumulator_ / step, 0.0, 1.0));
-    for (Subsystem* s : subsystems_) s->endPhysicsSteps(fraction);
+      const float fraction = static_cast<float>(std::clamp(physicsAccumulator_ / step, 0.0, 1.0));
+      for (Subsystem* s : subsystems_) s->endPhysicsSteps(fraction);
 
-    // (3) Start hooks of components that have not had theirs.
-    {
-      Stopwatch w(field(t, &FrameTimes::start));
-      runPass({}, true, [](Component&) {});
-    }
+      // (3) Start hooks of components that have not had theirs.
+      stage(&FrameTimes::start, [&] { runPass({}, true, [](Component&) {}); });
 
-    // (4) UI pointer events, then frame hooks.
-    {
-      Stopwatch w(field(t, &FrameTimes::ui));
-      for (Subsystem* s : subsystems_) s->pointerEvents();
-    }
-    {
-      Stopwatch w(field(t, &FrameTimes::update));
-      runPass(updateList_, true, [](Component& c) { c.onUpdate(); });
-    }
+      // (4) UI pointer events, then frame hooks.
+      stage(&FrameTimes::ui, [&] {
+        for (Subsystem* s : subsystems_) s->pointerEvents();
+      });
+      stage(&FrameTimes::update, [&] { runPass(updateList_, true, [](Component& c) { c.onUpdate(); }); });
 
-    // (5) Routines and delayed calls that are due.
-    {
-      Stopwatch w(field(t, &FrameTimes::routines));
-      routines_.runFrame();
-      delayedCalls_.run();
-    }
+      // (5) Routines and delayed calls that are due.
+      stage(&FrameTimes::routines, [&] {
+        routines_.runFrame();
+        delayedCalls_.run();
+      });
 
-    // (6) After-all-updates hooks.
-    {
-      Stopwatch w(field(t, &FrameTimes::late));
-      runPass(lateList_, false, [](Component& c) { c.onLateUpdate(); });
-    }
+      // (6) After-all-updates hooks.
+      stage(&FrameTimes::late, [&] { runPass(lateList_, false, [](Component& c) { c.onLateUpdate(); }); });
 
-    // (7) Animation and IK.
-    {
-      Stopwatch w(field(t, &FrameTimes::animation));
-      for (Subsystem* s : subsystems_) s->animate();
-    }
+      // (7) Animation and IK.
+      stage(&FrameTimes::animation, [&] {
+        for (Subsystem* s : subsystems_) s->animate();
+      });
 
-    // (8) Rendering.
-    {
-      Stopwatch w(field(t, &FrameTimes::render));
-      for (Subsystem* s : subsystems_) s->render();
-    }
+      // (8) Rendering.
+      stage(&FrameTimes::render, [&] {
+        for (Subsystem* s : subsystems_) s->render();
+      });
 
-    // (9) Destructions, a pending scene load, then the subsystems' end of frame.
-    {
-      Stopwatch w(field(t, &FrameTimes::end));
-      endOfFrame();
+      // (9) Destructions, a pending scene load, then the subsystems' end of frame.
+      stage(&FrameTimes::end, [&] { endOfFrame(); });
     }
+    // Last, the memory of what the frame destroyed, once nothing runs that could look at it.
+    stage(&FrameTimes::end, [&] { compact(); });
   }
-  compact();
   if (profile_) profile_->record(time_.frameCount(), times);
 }
 
