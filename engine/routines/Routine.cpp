@@ -10,8 +10,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
   promise_type& p = h.promise();
   if (!p.continuation) {
     if (p.run) p.run->finished = true;
-  } else if (!(p.run && p.run->stopped)) {
-    // A stopped run (by its handle, its owner, or an exception below) resumes nothing above.
+  } else if (!(p.run && p.run->failed)) {
     return p.continuation;
   }
   return std::noop_coroutine();
@@ -29,7 +28,10 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     logError("routine ended by an unknown exception{}", awaited);
   }
-  if (run) run->stopped = true;
+  if (run) {
+    run->failed = true;
+    run->stopped = true;
+  }
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {

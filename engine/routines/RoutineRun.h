@@ -28,6 +28,8 @@ class RoutineRun {
   bool resuming = false;
   bool stopped = false;
   bool finished = false;
+  // An exception escaped one of its routines: nothing that awaited it goes on.
+  bool failed = false;
 
   bool over() const { return stopped || finished; }
 };
