@@ -690,12 +690,13 @@ void PhysicsWorld::Impl::writeBack() {
 
 void PhysicsWorld::Impl::showInterpolated(float fraction) {
   const std::vector<BodySlot*> order = parentsFirst(bodies);
-  // With no step since the last showing, a transform whose version moved on was placed by code
-  // meanwhile, and keeps that place. Told apart before any pose is written, since writing a
-  // parent's changes its children's versions too.
-  std::vector<bool> movedByCode(order.size(), false);
-  if (showing) {
-    for (std::size_t i = 0; i < order.size(); ++i) movedByCode[i] = !showsInterpolated(*order[i]);
+  // A transform whose version moved on since the physics last wrote or showed it was placed by
+  // code meanwhile (a routine after the step, a frame hook), and keeps that place. Told apart
+  // before any pose is written, since writing a parent's changes its children's versions too.
+  std::vector<bool> movedByCode(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const BodySlot& b = *order[i];
+    movedByCode[i] = b.rb->transform().version() != (showing ? b.shownVersion : b.seenVersion);
   }
   for (std::size_t i = 0; i < order.size(); ++i) {
     BodySlot& b = *order[i];

@@ -94,4 +94,22 @@ TEST_F(Interpolation, ATeleportedBodyIsShownWhereItWasPut) {
   EXPECT_NEAR(b.position().x, -50, 0.25f);
 }
 
+// A routine resumed right after a step is inside the physics stage: where it puts the body is
+// where the body is, and what the frame shows.
+TEST_F(Interpolation, APlacementRightAfterAStepIsKept) {
+  RigidBody& b = glider(true);
+  world.runFrames(5, kFrame);
+  bool placed = false;
+  b.startRoutine([](RigidBody& body, bool& placed) -> Routine {
+    co_await afterPhysicsStep();
+    body.transform().setPosition({-20, 5, 0});
+    placed = true;
+  }(b, placed));
+  while (!placed) world.frame(kFrame);
+  EXPECT_EQ(b.transform().position().x, -20);
+  world.runFrames(2, kFrame);
+  EXPECT_NEAR(b.position().x, -20, 0.25f);
+  EXPECT_NEAR(b.transform().position().x, -20, 0.25f);
+}
+
 }  // namespace
