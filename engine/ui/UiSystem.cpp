@@ -168,15 +168,15 @@ Object* UiSystem::deliver(PointerEventType type, Object& start, PointerEvent eve
   event.used = false;
   event.target = &start;
   Object* first = nullptr;
-  for (Transform* t = &start.transform(); t; t = t->parent()) {
+  for (Transform* t = &start.transform(); t && !event.used; t = t->parent()) {
     Object& o = t->object();
-    for (PointerHandler* h : o.getComponents<PointerHandler>()) {
-      auto* c = dynamic_cast<Component*>(h);
-      if (!c || !c->isActiveAndEnabled() || !h->handles(type)) continue;
+    world_.forEachLive(o.components(), [&](Component& c) {
+      auto* h = dynamic_cast<PointerHandler*>(&c);
+      if (!h || !c.isActiveAndEnabled() || !h->handles(type)) return true;
       if (!first) first = &o;
       h->receive(type, event);
-      if (event.used) return first;
-    }
+      return !event.used;
+    });
     // The climb ends at the canvas: objects above it are not part of the UI.
     if (Canvas* c = o.getComponent<Canvas>(); c && c->isRoot()) break;
   }
