@@ -54,6 +54,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
       ->capture_default_str()
       ->check(finiteNonNegative());
   cli.add_option("--record", options.record, "Record what you do as an automation script")->excludes(script);
+  cli.add_option("--profile", options.profile,
+                 "Write each frame's stage times to this file (JSON lines); print their median, p99 and maximum at exit");
   cli.add_option("--width", options.width, "Window width, or the screen width headless")->check(CLI::PositiveNumber);
   cli.add_option("--height", options.height, "Window height, or the screen height headless")->check(CLI::PositiveNumber);
   try {

@@ -24,6 +24,8 @@ struct Options {
   /// Stops a script after this many seconds of real time; 0 never does.
   double maxSeconds = kDefaultMaxSeconds;
   std::string record;
+  /// Writes each frame's stage times to this file as JSON lines, and a summary at exit.
+  std::string profile;
   int width = 1280;
   int height = 720;
 };

@@ -34,8 +34,9 @@ struct Script {
 /// The longest wait a script may ask for: a day of game time, in frames of 1/60 s or in seconds.
 inline constexpr std::int64_t kMaxWaitFrames = 24 * 60 * 60 * 60;
 inline constexpr double kMaxWaitSeconds = 24 * 60 * 60;
-/// The highest time scale a script may set: beyond it one frame would have to run so many physics
-/// steps that the game stands still.
+/// The highest time scale a script may set. The engine runs only a few physics steps a frame, so far
+/// above 1 the simulation falls behind scaled time anyway; past this, timers and waits in scaled
+/// seconds would race through their values while nothing on screen moves.
 inline constexpr float kMaxTimeScale = 100;
 
 /// Reads a whole word as a number of the given type. False for anything else: other text, a value

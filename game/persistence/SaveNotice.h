@@ -5,8 +5,8 @@
 // and goes as soon as saving works again.
 //
 // The app spawns it once from its template and keeps it across scene loads, so no scene file has
-// to carry it; it sits high in the middle of the screen, clear of the driving controls, and
-// takes no touches.
+// to carry it; it sits at the bottom of the screen between the steering and the pedals, clear of
+// every control of the menu and the HUD, and takes no touches.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

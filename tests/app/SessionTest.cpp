@@ -58,6 +58,22 @@ class SessionNotice : public testing::Test {
   test::TempDir dir_;
 };
 
+// Nothing a finger can use in the scene's canvas, on any of its panels, lies under the notice.
+void expectClearOfControls(furrow::Session& s, engine::Object& notice) {
+  const Box box = screenBox(notice);
+  engine::Object* canvas = s.world().findPath("Canvas");
+  ASSERT_TRUE(canvas);
+  const auto controls = canvas->getComponentsInChildren<engine::PointerHandler>(true);
+  EXPECT_GT(controls.size(), 10u);
+  for (engine::PointerHandler* handler : controls) {
+    engine::Object& control = dynamic_cast<engine::Component*>(handler)->object();
+    EXPECT_FALSE(box.overlaps(screenBox(control))) << control.path();
+  }
+  const glm::vec2 centre = (box.min + box.max) * 0.5f;
+  engine::Object* hit = s.ui().hit(centre);
+  EXPECT_TRUE(!hit || !hit->transform().isChildOf(notice.transform())) << "the notice takes no touches";
+}
+
 TEST_F(SessionNotice, ShowsOnTheMenuAndTheHudWhileTheFolderIsInUse) {
   engine::SqliteSettings otherGame(dir_.path());
   auto s = open();
@@ -67,6 +83,7 @@ TEST_F(SessionNotice, ShowsOnTheMenuAndTheHudWhileTheFolderIsInUse) {
   EXPECT_TRUE(panel(*s)->activeInHierarchy());
   auto* message = s->world().findPath("SaveNotice/Canvas/Panel/Message")->getComponent<engine::Text>();
   EXPECT_EQ(message->text, "Progress cannot be saved: the save folder is in use by another running game");
+  expectClearOfControls(*s, *panel(*s));
 
   load(*s, "Gameplay");
   const auto roots = s->world().roots();
@@ -74,20 +91,7 @@ TEST_F(SessionNotice, ShowsOnTheMenuAndTheHudWhileTheFolderIsInUse) {
       << "one notice, kept across scene loads";
   ASSERT_TRUE(panel(*s));
   EXPECT_TRUE(panel(*s)->activeInHierarchy());
-
-  // Nothing a finger can use on the HUD or its panels lies under the notice.
-  const Box notice = screenBox(*panel(*s));
-  engine::Object* canvas = s->world().findPath("Canvas");
-  ASSERT_TRUE(canvas);
-  const auto controls = canvas->getComponentsInChildren<engine::PointerHandler>(true);
-  EXPECT_GT(controls.size(), 10u);
-  for (engine::PointerHandler* handler : controls) {
-    engine::Object& control = dynamic_cast<engine::Component*>(handler)->object();
-    EXPECT_FALSE(notice.overlaps(screenBox(control))) << control.path();
-  }
-  const glm::vec2 centre = (notice.min + notice.max) * 0.5f;
-  engine::Object* hit = s->ui().hit(centre);
-  EXPECT_TRUE(!hit || !hit->transform().isChildOf(panel(*s)->transform())) << "the notice takes no touches";
+  expectClearOfControls(*s, *panel(*s));
 }
 
 TEST_F(SessionNotice, StaysHiddenWhileSavingWorks) {
