@@ -14,12 +14,16 @@
 
 namespace {
 
-// Share of its travel a wheel is extended (0 fully compressed, 1 fully extended), measured at
-// the top of its suspension; a wheel in the air counts as fully extended.
+// Share of its travel a wheel is extended (0 fully compressed, 1 fully extended or in the air),
+// from where its last ray met the ground, seen from the top of its suspension as it is now.
 float travelOf(const kr_WheelCollider& wheel, bool& grounded) {
   GroundHit hit;
   grounded = wheel.GetGroundHit(hit);
   if (!grounded) return 1;
+  // Over a trigger the wheel keeps its last compression, and the bar the travel that goes with it.
+  if (wheel.m_raycastHit.trigger) {
+    return (wheel.SuspensionDistance() - wheel.m_suspensionCompression) / wheel.SuspensionDistance();
+  }
   const float y = wheel.m_dummyWheel().inverseTransformPoint(hit.point).y;
   return (-y - wheel.WheelRadius()) / wheel.SuspensionDistance();
 }

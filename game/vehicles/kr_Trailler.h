@@ -11,10 +11,12 @@
 // and caps its own speed at Speed. With no Attacher its velocity is reset to zero every step,
 // so a parked trailer never rolls away.
 //
-// The anti-roll bars measure each wheel's travel at the top of its suspension (the wheel's dummy,
-// which turns only with steering): 0 fully compressed, 1 fully extended or in the air. Measuring
-// on the wheel object itself would read its spin as travel, and push along a direction that
-// turns with the tyre.
+// The anti-roll bars measure each wheel's travel (0 fully compressed, 1 fully extended or in the
+// air) at the top of its suspension (the wheel's dummy, which turns only with steering), and push
+// along that suspension axis. Seen from the wheel object itself the ground point would move with
+// the tyre's spin, and the push would turn with the tyre. Over a trigger a wheel keeps its last
+// compression, and its bar the travel that goes with it rather than the trigger's point, which
+// would read as a jolt of tens of kilonewtons.
 //
 // Wheels are sorted into left (local x below 0) and right (x of 0 or more) at start-up, in the
 // order of `wheels`; wheels added later are not included.

@@ -93,8 +93,9 @@ void kr_WheelCollider::UpdateSuspension() {
     m_isGrounded = false;
     return;
   }
-  m_raycastHit = {hit.point, hit.normal, hit.distance, engine::Ref<engine::Collider>(hit.collider)};
-  if (hit.collider && hit.collider->isTrigger) return;
+  const bool trigger = hit.collider && hit.collider->isTrigger;
+  m_raycastHit = {hit.point, hit.normal, hit.distance, engine::Ref<engine::Collider>(hit.collider), trigger};
+  if (trigger) return;
   if (!m_isGrounded) m_prevPosition = origin;
   GizmoColor = kGrounded;
   m_isGrounded = true;
@@ -111,10 +112,12 @@ void kr_WheelCollider::UpdateWheel() {
   transform().setLocalEulerAngles({m_wheelRotationAngle, m_wheelSteerAngle, 0});
   transform().setLocalPosition(d.localPosition() - engine::kUp * (m_suspensionDistance - m_suspensionCompression));
 
-  // The tyre's forward force winds the spin towards rolling speed when nothing drives it.
+  // The tyre's forward force winds an undriven wheel towards rolling speed: its torque over the
+  // wheel's inertia (m r²), in degrees, and never past rolling speed within a step.
   if (m_isGrounded && m_wheelMotorTorque == 0) {
-    m_wheelAngularVelocity -= sign(m_forwardSlip) * m_forwardFriction.Evaluate(m_forwardSlip) /
-                              (glm::two_pi<float>() * m_wheelRadius) / m_wheelMass * dt;
+    const float rolling = m_wheelAngularVelocity - glm::degrees(m_forwardSlip / m_wheelRadius);
+    const float wind = glm::degrees(m_forwardFriction.Evaluate(m_forwardSlip) / (m_wheelRadius * m_wheelMass)) * dt;
+    m_wheelAngularVelocity = engine::moveTowards(m_wheelAngularVelocity, rolling, wind);
   }
   m_wheelAngularVelocity += m_wheelMotorTorque / m_wheelRadius / m_wheelMass * dt;
   // Braking brings the spin to a stop at most, never past it.

@@ -52,6 +52,8 @@ class kr_WheelCollider : public engine::Component {
     glm::vec3 normal{0};
     float distance = 0;
     engine::Ref<engine::Collider> collider;
+    /// The ray met a trigger first: the wheel kept its last ground state.
+    bool trigger = false;
   };
 
   static constexpr engine::Color kAirborne{0, 0, 1, 1};
