@@ -8,7 +8,9 @@
 #include "game/machines/MachinesComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
+#include "game/persistence/PersistenceComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
+#include "game/world/WorldComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCommonComponents(registry);
@@ -20,4 +22,6 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCargoComponents(registry);
   registerNavigationComponents(registry);
   registerMachinesComponents(registry);
+  registerPersistenceComponents(registry);
+  registerWorldComponents(registry);
 }
