@@ -11,7 +11,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Fields.h"
 
-#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>

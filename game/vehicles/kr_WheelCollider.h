@@ -12,6 +12,12 @@
 // so its up, forward and right are the suspension axis and the tyre's contact directions. W is
 // put (travel - compression) below it each step.
 //
+// The spin: motor torque winds it up (torque / radius / mass per second), brake torque winds it
+// down to a stop and never past it, and on the ground an undriven wheel is wound to rolling speed
+// by its tyre's forward force, as that force's torque over the wheel's inertia (mass × radius²)
+// would, never past rolling speed. So a towed wheel let go after a long pull rolls with the
+// ground within a few steps instead of driving on with its old spin.
+//
 // Units: metres, newtons, and degrees throughout: RPM() is the spin rate in degrees per second
 // (a wheel turning once a second reads 360), not revolutions per minute.
 //
