@@ -1,6 +1,7 @@
 #include "game/machines/FixedAttach.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -46,10 +47,13 @@ void FixedAttach::Attach() {
   engine::Transform& self = transform();
   engine::Transform& at = mount->point();
   const glm::vec3 hitch = attachmentPoint ? attachmentPoint->transform().position() : self.position();
-  self.setPosition(self.position() - (hitch - at.position()));
-  self.setEulerAngles({0, at.eulerAngles().y + 180, 0});
+  const glm::vec3 to = self.position() - (hitch - at.position());
+  const glm::quat facing = engine::eulerToQuat({0, at.eulerAngles().y + 180, 0});
+  engine::RigidBody* body = getComponent<engine::RigidBody>();
+  if (body) body->teleport(to, facing);
+  else self.setPositionAndRotation(to, facing);
   self.setParent(&at, true);
-  if (engine::RigidBody* body = getComponent<engine::RigidBody>()) {
+  if (body) {
     // Off at once, so its colliders join the vehicle's body from the next step on.
     body->setEnabled(false);
     world().destroy(*body);

@@ -58,7 +58,9 @@ void IJointAble::Attach() {
 
   engine::Transform& self = transform();
   const glm::vec3 hitch = attachmentPoint ? attachmentPoint->transform().position() : self.position();
-  self.setPosition(self.position() - (hitch - towing->point().position()));
+  const glm::vec3 to = self.position() - (hitch - towing->point().position());
+  if (engine::RigidBody* rb = body()) rb->teleport(to, self.rotation());
+  else self.setPosition(to);
 
   if (!_joint) _joint.reset(&object().addComponent<engine::ConfigurableJoint>());
   isAttached = true;

@@ -37,20 +37,21 @@ class ShippedTow : public ::testing::Test {
     tractor = t->getComponent<DrivableVehicle>();
     tractor->getComponent<vehicle::VehicleInputReader>()->setEnabled(false);
     trailer = k->getComponent<kr_Kipper>();
-    k->transform().setPosition({0, 0.62f, -150});  // out of the way until it is wanted
+    k->getComponent<RigidBody>()->teleport({0, 0.62f, -150}, glm::quat(1, 0, 0, 0));  // out of the way until wanted
   }
 
   void steps(int n) { world.runFrames(n, 0.02); }
   /// Seconds of letting go until the tractor stands (below 0.05 m/s), and the distance it rolls.
   std::pair<float, float> rollOut() {
     tractor->throttleInput(0);
-    const glm::vec3 from = tractor->transform().position();
+    const RigidBody& body = *tractor->getComponent<RigidBody>();
+    const glm::vec3 from = body.position();
     int n = 0;
     while (std::abs(tractor->speed()) > 0.05f && n < 1000) {
       steps(1);
       ++n;
     }
-    return {static_cast<float>(n) * 0.02f, glm::distance(tractor->transform().position(), from)};
+    return {static_cast<float>(n) * 0.02f, glm::distance(body.position(), from)};
   }
 
   AssetLibrary library;
@@ -69,8 +70,9 @@ TEST_F(ShippedTow, LettingGoStopsTheTractorWithinAFewSecondsAloneAndTowing) {
   EXPECT_LT(aloneDistance, 12);
 
   // Back onto the trailer's drawbar: it hitches.
-  trailer->transform().setPosition(tractor->transform().transformPoint({0, 0.62f, -6.5f}));
-  trailer->transform().setRotation(tractor->transform().rotation());
+  RigidBody& tractorBody = *tractor->getComponent<RigidBody>();
+  trailer->getComponent<RigidBody>()->teleport(tractorBody.position() + tractorBody.rotation() * glm::vec3(0, 0.62f, -6.5f),
+                                               tractorBody.rotation());
   steps(200);
   tractor->throttleInput(-1);
   for (int i = 0; i < 200 && !trailer->isAttached; ++i) steps(1);
