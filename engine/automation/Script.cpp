@@ -1,5 +1,7 @@
 #include "engine/automation/Script.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -9,7 +11,7 @@ namespace {
 
 bool isNumber(const std::string& s) {
   double v;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [p, ec] = floatFromChars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
 

@@ -6,11 +6,11 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+HandOff Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation) return p.continuation;
+  if (p.continuation) return handOff(p.continuation);
   if (p.run) p.run->finished = true;
-  return std::noop_coroutine();
+  return handOff(std::noop_coroutine());
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -12,7 +12,8 @@
 //
 // Awaiting another Routine runs it in place and continues when it ends.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -28,7 +29,7 @@ class Routine {
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    HandOff await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -69,10 +70,10 @@ struct Routine::Awaiter {
   Routine child;
   bool await_ready() const noexcept { return child.done(); }
   template <class P>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+  HandOff await_suspend(std::coroutine_handle<P> parent) noexcept {
     child.handle_.promise().run = parent.promise().run;
     child.handle_.promise().continuation = parent;
-    return child.handle_;
+    return handOff(child.handle_);
   }
   void await_resume() const noexcept {}
 };

@@ -3,7 +3,6 @@
 
 #include "engine/routines/Routine.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 
