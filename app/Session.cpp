@@ -47,8 +47,10 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
     s->renderer_ = std::move(gl);
   }
 
-  s->settings_ = std::make_unique<engine::SqliteSettings>(
+  auto sqlite = std::make_unique<engine::SqliteSettings>(
       engine::resolveDataDir(config.dataDir ? std::filesystem::path(*config.dataDir) : std::filesystem::path()));
+  sqlite->setAfterWrite([platform = s->platform_.get()] { platform->syncData(); });
+  s->settings_ = std::move(sqlite);
 
   s->world_ = std::make_unique<engine::World>(config.seed);
   engine::World& world = *s->world_;
