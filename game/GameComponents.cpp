@@ -9,6 +9,7 @@
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
+#include "game/world/WorldComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCommonComponents(registry);
@@ -20,4 +21,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCargoComponents(registry);
   registerNavigationComponents(registry);
   registerMachinesComponents(registry);
+  registerWorldComponents(registry);
 }

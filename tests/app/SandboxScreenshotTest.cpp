@@ -1,15 +1,20 @@
-// The sandbox as a person sees it: a real window under a private Xvfb, a few frames, and the
-// picture checked by region and colour. The frame is left as a PNG in the test temp directory.
+// The sandboxes as a person sees them: a real window under a private Xvfb, a few frames, and the
+// picture checked by region and colour. The frames are left as PNGs in the test temp directory.
 
 #include "support/RealWindowTest.h"
 
 #include "app/Session.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
+#include "game/world/kr_EnvirementManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <glm/glm.hpp>
 
 namespace {
@@ -33,27 +38,43 @@ glm::vec3 patch(const engine::Texture& t, int cx, int cy, int half = 4) {
   return sum / static_cast<float>(n);
 }
 
-using SandboxScreenshot = engine::test::RealWindowTest;
+/// A 960 × 540 window on a scene, with its frames saved as PNGs in a folder of its own.
+class SandboxScreenshot : public engine::test::RealWindowTest {
+ protected:
+  void open(const std::string& scene, const std::string& folder) {
+    dir_ = std::filesystem::path(testing::TempDir()) / folder;
+    std::filesystem::remove_all(dir_);
+    furrow::Session::Config config;
+    config.dataDir = (dir_ / "data").string();
+    config.width = 960;
+    config.height = 540;
+    session = furrow::Session::create(config, error);
+    ASSERT_TRUE(session) << error;
+    session->world().loadScene(scene);
+  }
+
+  /// Runs 20 frames and reads back the last one, saved as `name`.
+  std::optional<engine::Texture> shoot(const std::string& name) {
+    for (int i = 0; i < 20; ++i) session->frame(1.0 / 60);
+    const std::string file = (dir_ / name).string();
+    if (!session->screenshot(file, error)) return std::nullopt;
+    return engine::Texture::loadPng(file, &error);
+  }
+
+  std::unique_ptr<furrow::Session> session;
+  std::string error;
+
+ private:
+  std::filesystem::path dir_;
+};
 
 }  // namespace
 
 TEST_F(SandboxScreenshot, PanelGroundAndSkyAreWhereAPlayerExpectsThem) {
   if (!displayReady()) GTEST_SKIP() << "no X display for a real window: " << displayProblem();
 
-  const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_sandbox_shot";
-  std::filesystem::remove_all(dir);
-  furrow::Session::Config config;
-  config.dataDir = (dir / "data").string();
-  config.width = 960;
-  config.height = 540;
-  std::string error;
-  auto session = furrow::Session::create(config, error);
-  ASSERT_TRUE(session) << error;
-  session->world().loadScene("Sandbox");
-  for (int i = 0; i < 20; ++i) session->frame(1.0 / 60);
-  const std::string file = (dir / "sandbox.png").string();
-  ASSERT_TRUE(session->screenshot(file, error)) << error;
-  auto image = engine::Texture::loadPng(file, &error);
+  ASSERT_NO_FATAL_FAILURE(open("Sandbox", "furrow_sandbox_shot"));
+  auto image = shoot("sandbox.png");
   ASSERT_TRUE(image) << error;
   ASSERT_EQ(image->width(), 960);
   ASSERT_EQ(image->height(), 540);
@@ -74,4 +95,29 @@ TEST_F(SandboxScreenshot, PanelGroundAndSkyAreWhereAPlayerExpectsThem) {
   const glm::vec3 gas = patch(*image, 960 - 40, 540 - 50);
   EXPECT_GT(gas.y, gas.x + 0.15f);
   EXPECT_GT(gas.y, gas.z + 0.15f);
+}
+
+TEST_F(SandboxScreenshot, TheWorldSandboxLandTurnsFromGreenToSnowWhite) {
+  if (!displayReady()) GTEST_SKIP() << "no X display for a real window: " << displayProblem();
+
+  ASSERT_NO_FATAL_FAILURE(open("WorldSandbox", "furrow_world_shot"));
+  // Open land between the pasture and the road, and the road itself, near the bottom.
+  constexpr int kLandX = 560, kLandY = 400, kRoadX = 480, kRoadY = 480;
+
+  auto forest = shoot("forest.png");
+  ASSERT_TRUE(forest) << error;
+  const glm::vec3 meadow = patch(*forest, kLandX, kLandY);
+  EXPECT_GT(meadow.y, meadow.x + 0.1f) << "the forest land is green";
+  EXPECT_GT(meadow.y, meadow.z + 0.1f);
+
+  auto* landscape = session->world().findFirst<kr_EnvirementManager>();
+  ASSERT_TRUE(landscape);
+  landscape->EnvirementName = kr_EName::Snow;
+  auto snow = shoot("snow.png");
+  ASSERT_TRUE(snow) << error;
+  const glm::vec3 field = patch(*snow, kLandX, kLandY);
+  const glm::vec3 road = patch(*snow, kRoadX, kRoadY);
+  EXPECT_GT(std::min({field.x, field.y, field.z}), 0.8f) << "the same land lies under snow";
+  EXPECT_LT(field.y - field.z, 0.05f) << "and is no longer green";
+  EXPECT_LT(road.x + road.y + road.z, field.x + field.y + field.z - 0.6f) << "the road stays a grey track";
 }
