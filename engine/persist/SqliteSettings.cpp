@@ -437,6 +437,7 @@ bool SqliteSettings::commit(int busyTimeoutMs) {
   clearPending_ = false;
   if (failing_) logInfo("settings: saving to {} works again", file_.string());
   failing_ = false;
+  if (afterWrite_) afterWrite_();
   return true;
 }
 
@@ -448,6 +449,8 @@ void SqliteSettings::flush() {
   if (rc != SQLITE_OK && !isBusy(rc)) {
     logWarning("settings: cannot checkpoint {} ({}); the saved values are safe from a crash but not yet from a power loss",
                file_.string(), db_->error());
+  } else if (afterWrite_) {
+    afterWrite_();
   }
 }
 

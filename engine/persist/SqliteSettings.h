@@ -49,6 +49,11 @@ class SqliteSettings final : public Settings {
   /// Commits the queue, then checkpoints the log so the saved state also survives a power loss.
   void flush() override;
 
+  /// Runs after every commit and checkpoint that changed the files, so a platform that keeps
+  /// files in memory (the browser's) can make them durable at once; also from the destructor,
+  /// which flushes, so what it uses must outlive the store.
+  void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
+
   /// False when no database could be used, so values last for this run only.
   bool onDisk() const { return db_ != nullptr; }
   const std::filesystem::path& file() const { return file_; }
@@ -65,6 +70,7 @@ class SqliteSettings final : public Settings {
   std::map<std::string, std::optional<SettingValue>, std::less<>> pending_;
   bool clearPending_ = false;
   bool failing_ = false;
+  std::function<void()> afterWrite_;
   std::unique_ptr<Db> db_;
 };
 

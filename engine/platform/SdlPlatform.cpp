@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -143,7 +144,14 @@ void SdlPlatform::pollEvents(std::vector<InputEvent>& out) {
   }
 }
 
-void SdlPlatform::present() { SDL_GL_SwapWindow(window_); }
+void SdlPlatform::present() {
+  SDL_GL_SwapWindow(window_);
+#ifdef __EMSCRIPTEN__
+  // The page measures its start-up to here and takes its loading message down.
+  if (!presented_) EM_ASM({ if (Module.furrowFirstFrame) Module.furrowFirstFrame(); });
+#endif
+  presented_ = true;
+}
 
 double SdlPlatform::seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFrequency_;
@@ -151,6 +159,12 @@ double SdlPlatform::seconds() const {
 
 void SdlPlatform::openUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) logWarning("cannot open {}: {}", url, sdlError());
+}
+
+void SdlPlatform::syncData() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.furrowSyncSaves) Module.furrowSyncSaves(); });
+#endif
 }
 
 }  // namespace engine

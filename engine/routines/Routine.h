@@ -69,12 +69,28 @@ class Routine {
 struct Routine::Awaiter {
   Routine child;
   bool await_ready() const noexcept { return child.done(); }
+#if FURROW_TAIL_CALL_HANDOFF
   template <class P>
-  HandOff await_suspend(std::coroutine_handle<P> parent) noexcept {
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
     child.handle_.promise().run = parent.promise().run;
     child.handle_.promise().continuation = parent;
-    return handOff(child.handle_);
+    return child.handle_;
   }
+#else
+  // The child runs nested in this call. One that ends at once lets the parent go straight on, so
+  // a loop awaiting such routines keeps the stack flat; only one that waits resumes its parent
+  // when it ends, and until then its continuation is a no-op.
+  template <class P>
+  bool await_suspend(std::coroutine_handle<P> parent) noexcept {
+    promise_type& promise = child.handle_.promise();
+    promise.run = parent.promise().run;
+    promise.continuation = std::noop_coroutine();
+    child.handle_.resume();
+    if (child.handle_.done()) return false;
+    promise.continuation = parent;
+    return true;
+  }
+#endif
   void await_resume() const noexcept {}
 };
 

@@ -37,6 +37,19 @@ Routine parent(std::vector<int>& log) {
   log.push_back(4);
 }
 
+Routine quick(int& count) {
+  ++count;
+  co_return;
+}
+
+// Many awaited routines in one step that end without waiting, then a wait: each must hand control
+// back without the stack growing with the count.
+Routine manyQuick(int& count, int n) {
+  for (int i = 0; i < n; ++i) co_await quick(count);
+  co_await nextFrame();
+  ++count;
+}
+
 struct Fixture : ::testing::Test {
   World world;
   Owner& owner = world.createObject("owner").addComponent<Owner>();
@@ -84,6 +97,15 @@ TEST_F(RoutineTest, AwaitedRoutineRunsInPlace) {
   EXPECT_EQ(log, (std::vector<int>{1, 2}));
   world.frame(1.0 / 60);
   EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(h.running());
+}
+
+TEST_F(RoutineTest, AwaitingManyRoutinesThatEndAtOnceKeepsTheStackFlat) {
+  int count = 0;
+  RoutineHandle h = owner.startRoutine(manyQuick(count, 200000));
+  EXPECT_EQ(count, 200000);
+  world.frame(1.0 / 60);
+  EXPECT_EQ(count, 200001);
   EXPECT_FALSE(h.running());
 }
 
