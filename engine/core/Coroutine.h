@@ -7,8 +7,8 @@
 //
 // Handing control straight from one coroutine to another (await_suspend returning a handle) needs
 // guaranteed tail calls, which wasm only has with its tail-call feature, and phone browsers lack it
-// (iOS Safari before 18.2). There the hand-off is a nested resume() instead, and whoever hands off
-// must keep that nesting from growing with the number of hand-offs (see Routine::Awaiter).
+// (iOS Safari before 18.2). There the hand-off is a nested resume() instead, so a hand-off must
+// not happen once per step of a loop (see Routine::Awaiter, which keeps it to routines that waited).
 
 #if __has_include(<coroutine>)
 #include <coroutine>
@@ -23,22 +23,16 @@ using std::experimental::suspend_never;
 }  // namespace std
 #endif
 
-#if defined(__wasm__) && !defined(__wasm_tail_call__)
-#define FURROW_TAIL_CALL_HANDOFF 0
-#else
-#define FURROW_TAIL_CALL_HANDOFF 1
-#endif
-
 namespace engine {
 
-#if FURROW_TAIL_CALL_HANDOFF
-using HandOff = std::coroutine_handle<>;
-/// Makes `next` the coroutine that runs when the current one suspends.
-inline std::coroutine_handle<> handOff(std::coroutine_handle<> next) { return next; }
-#else
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
 using HandOff = void;
 /// Runs `next` now; it comes back here when `next` suspends or ends.
 inline void handOff(std::coroutine_handle<> next) { next.resume(); }
+#else
+using HandOff = std::coroutine_handle<>;
+/// Makes `next` the coroutine that runs when the current one suspends.
+inline std::coroutine_handle<> handOff(std::coroutine_handle<> next) { return next; }
 #endif
 
 }  // namespace engine

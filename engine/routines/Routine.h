@@ -42,7 +42,8 @@ class Routine {
 
     /// The run this frame belongs to; shared by a routine and the routines it awaits.
     RoutineRun* run = nullptr;
-    /// The awaiting routine to continue when this one ends, if it was awaited.
+    /// The awaiting routine to continue when this one ends, if it was awaited; a no-op while
+    /// the awaiting routine is still inside the call that started this one.
     std::coroutine_handle<> continuation;
   };
 
@@ -69,17 +70,10 @@ class Routine {
 struct Routine::Awaiter {
   Routine child;
   bool await_ready() const noexcept { return child.done(); }
-#if FURROW_TAIL_CALL_HANDOFF
-  template <class P>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-    child.handle_.promise().run = parent.promise().run;
-    child.handle_.promise().continuation = parent;
-    return child.handle_;
-  }
-#else
-  // The child runs nested in this call. One that ends at once lets the parent go straight on, so
-  // a loop awaiting such routines keeps the stack flat; only one that waits resumes its parent
-  // when it ends, and until then its continuation is a no-op.
+  // The child runs inside this call. One that ends at once lets the parent go straight on, so a
+  // loop awaiting such routines keeps the stack flat in every build (a returned handle is a tail
+  // call only where the compiler optimises it into one); only a child that waits resumes its
+  // parent when it ends, and until then its continuation is a no-op.
   template <class P>
   bool await_suspend(std::coroutine_handle<P> parent) noexcept {
     promise_type& promise = child.handle_.promise();
@@ -90,7 +84,6 @@ struct Routine::Awaiter {
     promise.continuation = parent;
     return true;
   }
-#endif
   void await_resume() const noexcept {}
 };
 
