@@ -66,13 +66,14 @@ class Game {
     return reply.ok ? reply.value : undefined;
   }
 
-  async waitFor(what, predicate, timeoutMs = 20000) {
+  // True once the object is active in the scene, false if it is not within the time.
+  async shows(objectPath, timeoutMs = 20000) {
     const end = Date.now() + timeoutMs;
     while (Date.now() < end) {
-      if (await predicate()) return true;
+      if ((await this.read(`${objectPath}:Object.activeInHierarchy`)) === true) return true;
       await this.page.waitForTimeout(50);
     }
-    throw new Error(`timed out waiting for ${what}`);
+    return false;
   }
 
   // The centre of an object on screen, in the page's CSS pixels.
@@ -128,16 +129,15 @@ async function play(page, url, shot, log) {
   const keysAtStart = log.map((line) => line.match(storeOpened)).filter(Boolean).map((m) => Number(m[1]));
   check('a fresh browser starts with an empty store', keysAtStart.length === 1 && keysAtStart[0] === 0, String(keysAtStart));
 
-  check('the menu shows its Play button', (await game.read(`${paths.menuPlay}:Object.activeInHierarchy`)) === true);
+  check('the menu shows its Play button', await game.shows(paths.menuPlay));
   check('upright, the page asks to turn the phone', await page.isVisible('#turn'));
   check('sideways, the canvas fills the screen at the device pixel ratio', await game.turned(phone.height, phone.width));
   check('sideways, the page no longer asks', !(await page.isVisible('#turn')));
 
   await game.tap(paths.menuPlay);
-  await game.waitFor('the level description', async () => (await game.read(`${paths.levelDescription}:Object.activeInHierarchy`)) === true);
-  check('Play leads to a level', true);
+  if (!check('Play leads to a level', await game.shows(paths.levelDescription))) return;
   await game.tap(paths.levelOk);
-  await game.waitFor('the driving controls', async () => (await game.read(`${paths.gas}:Object.activeInHierarchy`)) === true);
+  if (!check('OK starts it with the driving controls', await game.shows(paths.gas))) return;
 
   const before = await position(game);
   await game.fingers([paths.gas]);
@@ -162,6 +162,25 @@ async function play(page, url, shot, log) {
   check('the saved level reads back', (await game.read(paths.savedKey)) === saved, String(saved));
 }
 
+// A browser that refuses the page its storage (a private window, a full disk): the game still
+// starts and plays from fresh settings, and says once that it cannot save.
+async function withoutStorage(page, url, log) {
+  await page.addInitScript(() => {
+    indexedDB.open = () => {
+      throw new DOMException('storage refused', 'SecurityError');
+    };
+  });
+  const game = new Game(page);
+  await page.goto(url);
+  await game.started();
+  await game.turned(phone.height, phone.width);
+  await game.tap(paths.menuPlay);
+  check('without storage the game still starts and plays', await game.shows(paths.levelDescription));
+  const said = (text) => log.filter((line) => line.includes(text)).length;
+  check('without storage it says it cannot read the saves', said('cannot read the browser storage') === 1);
+  check('without storage it says once that it cannot save', said('cannot write to the browser storage') === 1);
+}
+
 async function main(args) {
   const pageDir = option(args, '--page');
   if (!pageDir) throw new Error('usage: node smoke.js --page DIR [--browser PATH] [--shot FILE]');
@@ -174,7 +193,8 @@ async function main(args) {
   });
   const errors = [];
   const log = [];
-  try {
+  // A fresh browser profile at the phone's size; the game's log (its console) lands in `log`.
+  const openPage = async () => {
     const context = await browser.newContext({
       viewport: { width: phone.width, height: phone.height },
       deviceScaleFactor: phone.deviceScaleFactor,
@@ -182,13 +202,17 @@ async function main(args) {
       hasTouch: true,
     });
     const page = await context.newPage();
-    // The game's log goes to the console, its errors and notes alike.
     page.on('console', (m) => {
       log.push(m.text());
       if (m.type() === 'error') errors.push(m.text());
     });
     page.on('pageerror', (e) => errors.push(e.message));
-    await play(page, url, option(args, '--shot'), log);
+    return page;
+  };
+  try {
+    await play(await openPage(), url, option(args, '--shot'), log);
+    log.length = 0;
+    await withoutStorage(await openPage(), url, log);
   } catch (error) {
     check('the smoke test ran to its end', false, error.message);
   } finally {
