@@ -8,11 +8,15 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/reflect/FieldAccess.h"
 #include "engine/ui/UiSystem.h"
+#include "game/input/InputController.h"
 
 #include <charconv>
 
 namespace furrow {
 namespace {
+
+// "axis:Vertical": a driving axis as the vehicle reads it.
+constexpr std::string_view kAxisPrefix = "axis:";
 
 // "int:Key", "float:Key", "string:Key": which kind of stored key a script means.
 bool splitStoredKey(const std::string& text, std::string& kind, std::string& key) {
@@ -98,7 +102,16 @@ bool AppAutomationHost::releaseAxis(const std::string& name, std::string&) {
   return true;
 }
 
+bool AppAutomationHost::gamepad(engine::GamepadAxis axis, float value, std::string&) {
+  session_.events().inject({.type = engine::InputEvent::Type::GamepadAxis, .pad = axis, .value = value});
+  return true;
+}
+
 bool AppAutomationHost::read(const std::string& source, engine::ScriptValue& out, std::string& error) {
+  if (source.starts_with(kAxisPrefix)) {
+    out = engine::ScriptValue::ofNumber(InputController::AxisInput(world(), source.substr(kAxisPrefix.size())));
+    return true;
+  }
   std::string kind, key;
   if (splitStoredKey(source, kind, key)) {
     engine::Settings& s = session_.settings();

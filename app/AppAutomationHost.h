@@ -1,7 +1,8 @@
 #pragma once
-// The automation host of the real game: scripts press UI buttons, touch the screen and press
-// keys through the same event path the player's input takes, and read and write stored keys and
-// described fields of live objects.
+// The automation host of the real game: scripts press UI buttons, touch the screen, press keys
+// and move gamepad axes through the same event path the player's input takes, and read and write
+// stored keys and described fields of live objects. "axis:NAME" reads a driving axis as the
+// vehicle reads it (the game's registry of on-screen controls).
 
 #include "engine/automation/AutomationHost.h"
 
@@ -19,6 +20,7 @@ class AppAutomationHost : public engine::AutomationHost {
   bool key(engine::Key key, bool down, std::string& error) override;
   bool holdAxis(const std::string& name, float value, std::string& error) override;
   bool releaseAxis(const std::string& name, std::string& error) override;
+  bool gamepad(engine::GamepadAxis axis, float value, std::string& error) override;
   bool read(const std::string& source, engine::ScriptValue& out, std::string& error) override;
   bool write(const std::string& target, const engine::ScriptValue& value, std::string& error) override;
   bool deleteKey(const std::string& key, std::string& error) override;

@@ -45,6 +45,10 @@ void ScriptRecorder::record(const engine::InputEvent& e, std::int64_t frame) {
       waitUntil(frame);
       out_ << "screen " << e.width << ' ' << e.height << "\n";
       break;
+    case T::GamepadAxis:
+      waitUntil(frame);
+      out_ << fmt::format("gamepad {} {}\n", engine::gamepadAxisName(e.pad), e.value);
+      break;
     case T::Quit:
     case T::Background:
       break;

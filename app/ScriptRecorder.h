@@ -1,7 +1,7 @@
 #pragma once
 // Writes what the player does as an automation script that replays to the same result headless:
-// the screen size, the seed, the scene, then each pointer and key event with the frames between
-// them. Recording runs frames of exactly 1/60 s, as replays do, so game time matches too.
+// the screen size, the seed, the scene, then each pointer, key and gamepad event with the frames
+// between them. Recording runs frames of exactly 1/60 s, as replays do, so game time matches too.
 
 #include "engine/platform/InputEvent.h"
 

@@ -30,8 +30,10 @@ class AutomationHost {
   virtual bool key(Key key, bool down, std::string& error) = 0;
   virtual bool holdAxis(const std::string& name, float value, std::string& error) = 0;
   virtual bool releaseAxis(const std::string& name, std::string& error) = 0;
-  /// `source` is a field path ("Object/Path:Component.field[0].x") or a stored key
-  /// ("int:Key", "float:Key", "string:Key").
+  /// Moves a gamepad axis as a pad would, through the same event path.
+  virtual bool gamepad(GamepadAxis axis, float value, std::string& error) = 0;
+  /// `source` is a field path ("Object/Path:Component.field[0].x"), a stored key
+  /// ("int:Key", "float:Key", "string:Key"), or another kind of value the host offers.
   virtual bool read(const std::string& source, ScriptValue& out, std::string& error) = 0;
   virtual bool write(const std::string& target, const ScriptValue& value, std::string& error) = 0;
   virtual bool deleteKey(const std::string& key, std::string& error) = 0;

@@ -1,6 +1,7 @@
 #include "engine/automation/Script.h"
 
 #include "engine/core/FloatChars.h"
+#include "engine/platform/InputEvent.h"
 
 #include <charconv>
 #include <map>
@@ -59,6 +60,11 @@ std::string check(const ScriptCommand& c) {
   if (c.verb == "axis") {
     if (auto e = need(2, 2); !e.empty()) return e;
     return a[1] == "release" || isNumber(a[1]) ? "" : "axis value must be a number or 'release'";
+  }
+  if (c.verb == "gamepad") {
+    if (auto e = need(2, 2); !e.empty()) return e;
+    if (!gamepadAxisFromName(a[0])) return "gamepad axis must be LeftX, LeftY, RightX, RightY, TriggerLeft or TriggerRight";
+    return isNumber(a[1]) ? "" : "gamepad value must be a number";
   }
   if (c.verb == "set") return need(2, 2);
   if (c.verb == "delete") return need(1, 1);

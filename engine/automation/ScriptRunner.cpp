@@ -179,6 +179,8 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     }
   } else if (c.verb == "axis") {
     ok = a[1] == "release" ? host_.releaseAxis(a[0], error) : host_.holdAxis(a[0], std::stof(a[1]), error);
+  } else if (c.verb == "gamepad") {
+    ok = host_.gamepad(*gamepadAxisFromName(a[0]), std::stof(a[1]), error);
   } else if (c.verb == "set") {
     ok = host_.write(a[0], ScriptValue::literal(a[1], c.quoted[1]), error);
   } else if (c.verb == "delete") {

@@ -15,12 +15,11 @@ Input::Input(World& world, Platform* platform) : world_(world), platform_(platfo
     width_ = platform_->width();
     height_ = platform_->height();
   }
-  for (const char* name : {"Horizontal", "Horizontal1"}) {
-    defineAxis({name, {Key::D, Key::Right}, {Key::A, Key::Left}});
-  }
-  for (const char* name : {"Vertical", "Vertical1"}) {
-    defineAxis({name, {Key::W, Key::Up}, {Key::S, Key::Down}});
-  }
+  defineAxis({"Horizontal", {Key::D, Key::Right}, {Key::A, Key::Left}, 3, 3, true, {GamepadAxis::LeftX}, {}});
+  defineAxis({"Horizontal1", {Key::D, Key::Right}, {Key::A, Key::Left}});
+  defineAxis({"Vertical", {Key::W, Key::Up}, {Key::S, Key::Down}, 3, 3, true, {GamepadAxis::TriggerRight},
+              {GamepadAxis::TriggerLeft}});
+  defineAxis({"Vertical1", {Key::W, Key::Up}, {Key::S, Key::Down}});
   defineAxis({"Jump", {Key::Space}, {}, 1000, 1000, false});
   world_.addSubsystem(*this);
 }
@@ -106,13 +105,19 @@ void Input::handle(const InputEvent& e) {
       width_ = e.width;
       height_ = e.height;
       return;
+    case Type::GamepadAxis:
+      if (static_cast<std::size_t>(e.pad) < pad_.size() && std::isfinite(e.value)) {
+        pad_[static_cast<std::size_t>(e.pad)] = std::clamp(e.value, -1.f, 1.f);
+      }
+      return;
   }
 }
 
+bool Input::anyHeld(const std::vector<Key>& keys) const {
+  return std::any_of(keys.begin(), keys.end(), [this](Key k) { return key(k); });
+}
+
 void Input::updateAxes(float dt) {
-  auto anyHeld = [this](const std::vector<Key>& keys) {
-    return std::any_of(keys.begin(), keys.end(), [this](Key k) { return index(k) < held_.size() && held_[index(k)]; });
-  };
   for (AxisState& a : axes_) {
     const AxisBinding& b = a.binding;
     const float target = (anyHeld(b.positive) ? 1.f : 0.f) - (anyHeld(b.negative) ? 1.f : 0.f);
@@ -140,13 +145,52 @@ bool Input::keyDown(Key k) const { return index(k) < down_.size() && down_[index
 bool Input::keyUp(Key k) const { return index(k) < up_.size() && up_[index(k)]; }
 bool Input::anyKeyDown() const { return std::any_of(down_.begin(), down_.end(), [](bool b) { return b; }); }
 
+const Input::AxisState* Input::findAxis(std::string_view name) const {
+  auto it = std::find_if(axes_.begin(), axes_.end(), [&](const AxisState& a) { return a.binding.name == name; });
+  return it == axes_.end() ? nullptr : &*it;
+}
+
 float Input::axisValue(std::string_view name) const {
+  if (name == "Mouse Y" && !overrides_.count(name)) return -mouseY_ * kMouseSensitivity;
+  if (std::optional<float> direct = directValue(name)) return *direct;
+  const AxisState* a = findAxis(name);
+  return a ? a->value : 0;
+}
+
+float Input::keyDirection(std::string_view name) const {
+  const AxisState* a = findAxis(name);
+  if (!a) return 0;
+  return (anyHeld(a->binding.positive) ? 1.f : 0.f) - (anyHeld(a->binding.negative) ? 1.f : 0.f);
+}
+
+std::optional<float> Input::directValue(std::string_view name) const {
   if (auto it = overrides_.find(name); it != overrides_.end()) return it->second;
-  if (name == "Mouse Y") return -mouseY_ * kMouseSensitivity;
-  for (const AxisState& a : axes_) {
-    if (a.binding.name == name) return a.value;
+  const AxisState* a = findAxis(name);
+  if (!a) return std::nullopt;
+  float sum = 0;
+  bool moved = false;
+  for (GamepadAxis p : a->binding.padPositive) {
+    const float v = gamepadAxis(p);
+    moved = moved || v != 0;
+    sum += v;
   }
-  return 0;
+  for (GamepadAxis p : a->binding.padNegative) {
+    const float v = gamepadAxis(p);
+    moved = moved || v != 0;
+    sum -= v;
+  }
+  if (!moved) return std::nullopt;
+  return std::clamp(sum, -1.f, 1.f);
+}
+
+float Input::gamepadAxis(GamepadAxis axis) const {
+  const auto i = static_cast<std::size_t>(axis);
+  if (i >= pad_.size()) return 0;
+  const bool trigger = axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
+  const float dead = trigger ? kTriggerDeadZone : kStickDeadZone;
+  const float v = pad_[i];
+  if (std::abs(v) <= dead) return 0;
+  return std::copysign((std::abs(v) - dead) / (1 - dead), v);
 }
 
 bool Input::hasAxis(std::string_view name) const {

@@ -16,6 +16,14 @@
 // at once when the opposite key takes over (`snap`). Horizontal and Vertical use 3 and 3; Jump
 // moves at once. Axes run on real time, so they keep working while the game is paused.
 //
+// A gamepad feeds axes directly, without a ramp: "Horizontal" is the left stick's x, "Vertical"
+// the right trigger minus the left one. Sticks ignore the first 0.2 of their travel and triggers
+// the first 0.1 (worn pads rest a little off centre), and the rest is stretched back to the full
+// range. While a pad's axis is out of its dead zone it wins over the keys.
+//
+// Readers that ramp the keys their own way (a registry of on-screen controls, say) ask for
+// keyDirection() and directValue() instead of the ramped value.
+//
 // Automation and tests hold an axis at a value (it wins over the keys until released) and inject
 // events, which are read after the platform's at the next readInput, as if the user had made
 // them. The platform's back action (Android's back button) arrives as Escape. Quit and Background
@@ -33,6 +41,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +68,7 @@ struct Pointer {
   PointerPhase phase() const { return released ? PointerPhase::Up : pressed ? PointerPhase::Down : PointerPhase::Held; }
 };
 
-/// A key-driven axis.
+/// A key-driven axis, optionally fed by gamepad axes too (positive ones minus negative ones).
 struct AxisBinding {
   std::string name;
   std::vector<Key> positive;
@@ -67,11 +76,15 @@ struct AxisBinding {
   float gravity = 3;
   float sensitivity = 3;
   bool snap = true;
+  std::vector<GamepadAxis> padPositive;
+  std::vector<GamepadAxis> padNegative;
 };
 
 class Input : public Subsystem, public AxisSource {
  public:
   static constexpr float kMouseSensitivity = 0.1f;
+  static constexpr float kStickDeadZone = 0.2f;
+  static constexpr float kTriggerDeadZone = 0.1f;
 
   explicit Input(World& world, Platform* platform = nullptr);
   ~Input() override;
@@ -101,6 +114,13 @@ class Input : public Subsystem, public AxisSource {
 
   float axis(std::string_view name) override { return axisValue(name); }
   float axisValue(std::string_view name) const;
+  /// Where the held keys of an axis push it, before any ramp: +1, -1, or 0 (none, or both ways).
+  float keyDirection(std::string_view name) const;
+  /// The value a device holds the axis at directly: an automation hold, else the axis's gamepad
+  /// axes when any is out of its dead zone. Nothing while neither holds it.
+  std::optional<float> directValue(std::string_view name) const;
+  /// A gamepad axis now, dead zone taken out (0 without a pad).
+  float gamepadAxis(GamepadAxis axis) const;
   bool hasAxis(std::string_view name) const;
   /// Replaces the binding of the same name, or adds one.
   void defineAxis(AxisBinding binding);
@@ -129,6 +149,8 @@ class Input : public Subsystem, public AxisSource {
   void handle(const InputEvent& e);
   void updateAxes(float dt);
   Pointer* findPointer(int id);
+  const AxisState* findAxis(std::string_view name) const;
+  bool anyHeld(const std::vector<Key>& keys) const;
   static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
 
   World& world_;
@@ -141,6 +163,7 @@ class Input : public Subsystem, public AxisSource {
   std::vector<Pointer> pointers_;
   std::vector<InputEvent> pointerEvents_;
   std::vector<AxisState> axes_;
+  std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> pad_{};
   std::map<std::string, float, std::less<>> overrides_;
   float mouseY_ = 0;
   bool quitRequested_ = false;

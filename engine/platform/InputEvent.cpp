@@ -13,6 +13,9 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNa
     "LeftControl", "RightControl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11",
     "F12"};
 
+constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadAxis::Count)> kPadNames = {
+    "LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight"};
+
 }  // namespace
 
 std::string_view keyName(Key key) {
@@ -23,6 +26,18 @@ std::string_view keyName(Key key) {
 std::optional<Key> keyFromName(std::string_view name) {
   for (std::size_t i = 1; i < kNames.size(); ++i) {
     if (kNames[i] == name) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view gamepadAxisName(GamepadAxis axis) {
+  auto i = static_cast<std::size_t>(axis);
+  return i < kPadNames.size() ? kPadNames[i] : "Unknown";
+}
+
+std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kPadNames.size(); ++i) {
+    if (kPadNames[i] == name) return static_cast<GamepadAxis>(i);
   }
   return std::nullopt;
 }

@@ -23,6 +23,13 @@ enum class Key : std::uint16_t {
 std::string_view keyName(Key key);
 std::optional<Key> keyFromName(std::string_view name);
 
+/// The analogue axes of a gamepad. Sticks read -1..1 with +1 right and up; triggers 0..1.
+enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+
+/// "LeftX", "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight", as scripts write them.
+std::string_view gamepadAxisName(GamepadAxis axis);
+std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name);
+
 struct InputEvent {
   enum class Type : std::uint8_t {
     KeyDown,
@@ -33,6 +40,7 @@ struct InputEvent {
     Quit,         ///< the window was closed or the app asked to end
     Background,   ///< the app went to the background: flush anything unsaved
     Resize,
+    GamepadAxis,  ///< a gamepad axis moved; a gamepad that goes away reports each axis at rest
   };
   Type type = Type::Quit;
   Key key = Key::Unknown;
@@ -41,6 +49,9 @@ struct InputEvent {
   float x = 0, y = 0;
   /// New window size for Resize.
   int width = 0, height = 0;
+  /// Which gamepad axis moved, and where it is now, for GamepadAxis.
+  GamepadAxis pad = GamepadAxis::LeftX;
+  float value = 0;
 };
 
 }  // namespace engine

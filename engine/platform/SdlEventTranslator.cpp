@@ -46,6 +46,15 @@ void SdlEventTranslator::translate(const SDL_Event& event, std::vector<InputEven
     case SDL_FINGERMOTION:
       translateFinger(event, out);
       return;
+    case SDL_CONTROLLERAXISMOTION:
+      translatePadAxis(event.caxis, out);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      // A pad pulled out mid-turn would otherwise leave its last values held for good.
+      for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) {
+        out.push_back({.type = InputEvent::Type::GamepadAxis, .pad = static_cast<GamepadAxis>(a), .value = 0});
+      }
+      return;
     default:
       return;
   }
@@ -93,6 +102,23 @@ void SdlEventTranslator::translateFinger(const SDL_Event& event, std::vector<Inp
     }
   }
   out.push_back(e);
+}
+
+void SdlEventTranslator::translatePadAxis(const SDL_ControllerAxisEvent& e, std::vector<InputEvent>& out) {
+  GamepadAxis axis;
+  switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; break;
+    case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY; break;
+    case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; break;
+    case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::TriggerLeft; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::TriggerRight; break;
+    default: return;
+  }
+  float value = std::max(static_cast<float>(e.value) / 32767.f, -1.f);
+  // SDL reports the sticks' y growing downwards; the engine's axes read +1 up, as "Vertical" does.
+  if (axis == GamepadAxis::LeftY || axis == GamepadAxis::RightY) value = -value;
+  out.push_back({.type = InputEvent::Type::GamepadAxis, .pad = axis, .value = value});
 }
 
 int SdlEventTranslator::claimFinger(SDL_TouchID touch, SDL_FingerID finger) {

@@ -3,6 +3,8 @@
 // the mouse is finger 0 (and moves only while its left button is held, as a finger would), real
 // touches take the lowest free finger number from 1 up. SDL can also synthesise mouse events from
 // touches and touches from the mouse; those duplicates are dropped here so nothing arrives twice.
+// Game-controller axes arrive normalised (sticks -1..1, +1 right and up; triggers 0..1); with
+// several pads, the one that moved last speaks, and one going away puts every axis at rest.
 // Internal to the SDL platform; it is a class of its own so tests can feed it hand-made events.
 
 #include "engine/platform/InputEvent.h"
@@ -34,6 +36,7 @@ class SdlEventTranslator {
 
   void translateMouse(const SDL_Event& event, std::vector<InputEvent>& out);
   void translateFinger(const SDL_Event& event, std::vector<InputEvent>& out);
+  static void translatePadAxis(const SDL_ControllerAxisEvent& event, std::vector<InputEvent>& out);
   int claimFinger(SDL_TouchID touch, SDL_FingerID finger);
   const Finger* findFinger(SDL_TouchID touch, SDL_FingerID finger) const;
   void releaseFinger(SDL_TouchID touch, SDL_FingerID finger);

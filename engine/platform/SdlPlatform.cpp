@@ -51,6 +51,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
   }
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   gLive = true;
+  // A gamepad is a bonus: without one (or without the subsystem) the game plays by touch and keys.
+  p->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!p->pads_) logInfo("no gamepad support: {}", sdlError());
   // Browsers offer WebGL 2, which is OpenGL ES 3.0, and nothing else.
   const bool gles = options.gles || kBrowser;
   p->gles_ = gles;
@@ -119,6 +122,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
 }
 
 SdlPlatform::~SdlPlatform() {
+  for (SDL_GameController* pad : openPads_) SDL_GameControllerClose(pad);
+  if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -140,6 +145,7 @@ void SdlPlatform::pollEvents(std::vector<InputEvent>& out) {
       out.push_back({.type = InputEvent::Type::Resize, .width = pixelWidth_, .height = pixelHeight_});
       continue;
     }
+    if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) trackPad(event.cdevice);
     translator_->translate(event, out);
   }
 }
@@ -152,6 +158,26 @@ void SdlPlatform::present() {
 #endif
   presented_ = true;
 }
+
+void SdlPlatform::trackPad(const SDL_ControllerDeviceEvent& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // Added events carry the device index; SDL sends one for each pad present at start too.
+    if (SDL_GameController* pad = SDL_GameControllerOpen(e.which)) {
+      openPads_.push_back(pad);
+      logInfo("gamepad: {}", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+    } else {
+      logWarning("cannot open gamepad {}: {}", e.which, sdlError());
+    }
+    return;
+  }
+  // Removed events carry the instance id.
+  std::erase_if(openPads_, [&](SDL_GameController* pad) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != e.which) return false;
+    SDL_GameControllerClose(pad);
+    return true;
+  });
+}
+
 
 double SdlPlatform::seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFrequency_;

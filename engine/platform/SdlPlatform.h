@@ -1,14 +1,17 @@
 #pragma once
 // The desktop platform: an SDL2 window with an OpenGL 3.3 core context (or OpenGL ES 3.0, the
-// profile phones and browsers have), its input events and a monotonic clock. SDL keeps global
+// profile phones and browsers have), its input events (gamepads included) and a monotonic clock. SDL keeps global
 // state, so only one SdlPlatform may exist at a time.
 
 #include "engine/platform/Platform.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
+struct SDL_ControllerDeviceEvent;
 
 namespace engine {
 
@@ -52,6 +55,8 @@ class SdlPlatform final : public Platform {
  private:
   SdlPlatform();
   void updateSizes();
+  /// Opens a gamepad as it arrives and closes it as it goes, so its axes report.
+  void trackPad(const SDL_ControllerDeviceEvent& event);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -59,6 +64,8 @@ class SdlPlatform final : public Platform {
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool gles_ = false;
   bool presented_ = false;
+  bool pads_ = false;
+  std::vector<_SDL_GameController*> openPads_;
   unsigned long long clockStart_ = 0;
   double clockFrequency_ = 1;
 };

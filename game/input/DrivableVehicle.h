@@ -4,12 +4,18 @@
 // package consumes them in its physics step, clamped there, and skips the step while the fuel
 // has ended. The last-created vehicle (`vehicle::Vehicle::current`) and the maximum speeds are the
 // package's.
+//
+// It is also where the reader on its object takes the driving axes from: the game's registry of
+// on-screen controls (InputController::AxisInput), which the desktop's keys and gamepad feed too.
 
+#include "engine/input/AxisSource.h"
 #include "game/input/IVehicleInput.h"
 #include "packages/vehicle/Vehicle.h"
 
-class DrivableVehicle : public vehicle::Vehicle, public IVehicleInput {
+class DrivableVehicle : public vehicle::Vehicle, public IVehicleInput, public engine::AxisSource {
  public:
+  float axis(std::string_view name) override;
+
   engine::Object& game_Object() const override { return object(); }
 
   float steerInput() const override { return Vehicle::steerInput(); }

@@ -6,14 +6,28 @@
 // Heading and height follow the vehicle by lerps of rate rotationDamping and heightDamping per
 // second; the distance behind is kept exactly. The reverse swing is a latch with a dead band:
 // below -1 units per second of signed speed the camera looks from the front (Rotation 180),
-// above +1 from behind again (0).
+// above +1 from behind again (0). The camera follows the target's transform after every frame
+// update, so it sees the pose the vehicle is drawn at.
 //
-// So far it offers what the level flow uses; the touch orbit and its double-tap reset come with
-// the rest of the camera.
+// Views: changeTarget starts a new target at view 0 and moves on once, so a vehicle with two or
+// more views starts on its second. Every view change (the HUD's view button, a level's start)
+// shows an interstitial advert and plays the button click, also when a vehicle has one view only;
+// a target without views keeps the camera's values and changes nothing. A view may attach the
+// camera to the vehicle (isChild) and turns the pivot object to its pivotRotation.
+//
+// Touch orbit: TouchCamera places the camera around the target from tempRotation (turned by the
+// touch-pad axis "Horizontal1", 3 degrees a unit) and tempheight (raised by "Vertical1", kept
+// between height and MaxHeight). ResetPosition is its double-tap reset: each tap adds 1 to
+// tapGap, which runs down by the frame time, and reaching 1.5 resets the orbit, so two taps
+// within half a second do.
+//
+// Scene buttons reach ChangeCameraView, RotateCam, TouchCamera, ResetPosition and SetParent by
+// name (ICallTarget).
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "game/gameplay/SceneCall.h"
 #include "game/input/IVehicleInput.h"
 #include "game/vehicles/CamConfig.h"
 
@@ -23,9 +37,13 @@ namespace engine {
 class Transform;
 }
 
-class kr_VehicleCamera : public engine::Component {
+class kr_VehicleCamera : public engine::Component, public ICallTarget {
  public:
   static constexpr float kOrbitDegreesPerSecond = 50;
+  /// Degrees of touch orbit per unit of "Horizontal1".
+  static constexpr float kTouchTurn = 3;
+  /// tapGap at which ResetPosition resets the touch orbit.
+  static constexpr float kDoubleTap = 1.5f;
 
   // Settings, configured in the scene.
   /// The followed vehicle.
@@ -36,6 +54,7 @@ class kr_VehicleCamera : public engine::Component {
   engine::Ref<engine::Object> pivot;
   float distance = 10;
   float height = 5;
+  /// Upper bound of the touch orbit's height.
   float MaxHeight = 12;
   float rotationDamping = 0;
   float heightDamping = 0;
@@ -58,13 +77,26 @@ class kr_VehicleCamera : public engine::Component {
   void ChangeCameraView();
   /// Starts orbiting the target for the rest of the scene.
   void RotateCam();
+  /// Places the camera by the touch orbit.
+  void TouchCamera();
+  /// One tap of the touch orbit's double-tap reset.
+  void ResetPosition();
+  /// Takes the active view's damping rates again.
+  void SetParent();
   void SmoothCamera();
   void RotataAround();
 
+  bool Call(std::string_view operation, const CallArgs& args) override;
+  bool HasCall(std::string_view operation) const override;
+
   void onStart() override;
+  void onUpdate() override;
   void onLateUpdate() override;
   void describe(engine::Fields& f) override;
 
  private:
   const std::vector<CamConfig>* targetViews() const;
+  const CamConfig* activeView() const;
+  /// Puts the camera `distance` behind the target along `heading`, at `y`, looking at it.
+  void place(engine::Object& t, float heading, float y);
 };

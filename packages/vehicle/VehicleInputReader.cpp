@@ -56,6 +56,12 @@ void VehicleInputReader::onEnable() {
   if (!vehicle_) engine::logWarning("vehicle input reader on '{}' finds no Vehicle on its object", object().path());
 }
 
+void VehicleInputReader::onStart() {
+  if (!axes_) {
+    if (auto* own = getComponent<engine::AxisSource>()) axes_ = refTo(own, "driving axes");
+  }
+}
+
 float VehicleInputReader::read(const engine::Ref<engine::AxisSource>& source, const std::string& name) {
   if (engine::AxisSource* s = source.get()) return s->axis(name);
   if (engine::Input* input = world().subsystem<engine::Input>()) return input->axis(name);

@@ -14,9 +14,10 @@
 // object (found when the reader is enabled).
 //
 // The driving axes come from an AxisSource (a game's registry of on-screen controls plugs in
-// here); the hand-brake axis from another, the engine's cross-platform axes by default. Either
-// left unset reads the engine's Input. A source must be a component or other Trackable, so a
-// source that goes away reads as unset rather than dangling.
+// here): the one set, else one on the reader's own object (a game's vehicle component can be
+// it), taken before the first step; the hand-brake axis from another, the engine's
+// cross-platform axes by default. Either left unset reads the engine's Input. A source must be a
+// component or other Trackable, so a source that goes away reads as unset rather than dangling.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -54,6 +55,7 @@ class VehicleInputReader : public engine::Component {
   Vehicle* vehicle() const { return vehicle_.get(); }
 
   void onEnable() override;
+  void onStart() override;
   void onPhysicsStep() override;
   void describe(engine::Fields& f) override;
 

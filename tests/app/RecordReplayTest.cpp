@@ -68,7 +68,7 @@ TEST(RecordReplay, ARecordedDriveReplaysToTheSamePosition) {
     engine::HeadlessPlatform& p = *s->headlessPlatform();
     for (int frame = 1; frame <= 400; ++frame) {
       // Everything here arrives as if from the window: the gas pedal held by a finger, a tap of
-      // the steering key in between, and the pedal let go.
+      // the steering key in between, a push of a gamepad's stick, and the pedal let go.
       if (frame == 20) {
         engine::Object* gas = s->world().findPath("Canvas/Gas");
         ASSERT_TRUE(gas);
@@ -78,6 +78,10 @@ TEST(RecordReplay, ARecordedDriveReplaysToTheSamePosition) {
       }
       if (frame == 90) p.inject(key(engine::InputEvent::Type::KeyDown, engine::Key::D));
       if (frame == 130) p.inject(key(engine::InputEvent::Type::KeyUp, engine::Key::D));
+      if (frame == 160 || frame == 200) {
+        p.inject({.type = engine::InputEvent::Type::GamepadAxis, .pad = engine::GamepadAxis::LeftX,
+                  .value = frame == 160 ? -0.7f : 0});
+      }
       if (frame == 250) p.inject(pointer(engine::InputEvent::Type::PointerUp, 1, {1000, 600}));
       s->frame(kFrame);
     }

@@ -45,6 +45,10 @@ struct FakeHost : AutomationHost {
     values.erase("axis:" + n);
     return true;
   }
+  bool gamepad(GamepadAxis a, float v, std::string&) override {
+    calls.push_back("gamepad " + std::string(gamepadAxisName(a)) + " " + std::to_string(v));
+    return true;
+  }
   bool read(const std::string& source, ScriptValue& out, std::string& error) override {
     if (source == "frame") {
       out = ScriptValue::ofNumber(double(w.time().frameCount()));
@@ -115,6 +119,8 @@ TEST(Script, ParseErrorsNameTheLine) {
       {"timescale -1", 1, "time scale"},
       {"screen 0 720", 1, "screen size"},
       {"seed x", 1, "seed"},
+      {"gamepad Stick 1", 1, "gamepad axis"},
+      {"gamepad LeftX far", 1, "gamepad value"},
   };
   for (const Case& c : cases) {
     ScriptError e;
@@ -211,13 +217,13 @@ TEST(ScriptRunner, StoreWritesAndAxes) {
   EXPECT_EQ(host.values["string:Name"].kind, ScriptValue::Kind::String);
 }
 
-TEST(ScriptRunner, SeedAndScreen) {
+TEST(ScriptRunner, SeedScreenAndGamepad) {
   FakeHost host;
   host.w.random().setSeed(99);
-  auto o = play(host, "seed 7\nscreen 800 600\n");
+  auto o = play(host, "seed 7\nscreen 800 600\ngamepad TriggerRight 0.5\n");
   EXPECT_EQ(o.exitCode, 0);
   engine::Random expected(7);
   EXPECT_EQ(host.w.random().next(), expected.next());
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"screen 800x600"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"screen 800x600", "gamepad TriggerRight 0.500000"}));
   EXPECT_EQ(play(host, "screenshot x.png").exitCode, 2);
 }

@@ -110,6 +110,48 @@ TEST_F(InputTest, AHeldAxisWinsOverTheKeysUntilReleased) {
   EXPECT_TRUE(log.contains("cannot be held", LogLevel::Warning));
 }
 
+TEST_F(InputTest, AGamepadFeedsTheDrivingAxesDirectlyPastItsDeadZone) {
+  auto pad = [](GamepadAxis a, float v) { return InputEvent{.type = Type::GamepadAxis, .pad = a, .value = v}; };
+  input.inject(keyDown(Key::A));
+  frame(30);
+  EXPECT_EQ(input.keyDirection("Horizontal"), -1);
+  EXPECT_FALSE(input.directValue("Horizontal")) << "keys only ramp";
+
+  // Inside the dead zone the pad does not count; past it, it wins over the keys and is stretched
+  // back to the full range.
+  input.inject(pad(GamepadAxis::LeftX, 0.15f));
+  frame();
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), -1);
+  input.inject(pad(GamepadAxis::LeftX, 0.6f));
+  frame();
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(*input.directValue("Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(input.axis("Horizontal1"), -1) << "the touch-orbit axis is keys only";
+
+  // Vertical is the right trigger minus the left one.
+  input.inject(pad(GamepadAxis::TriggerRight, 1));
+  input.inject(pad(GamepadAxis::TriggerLeft, 0.55f));
+  frame();
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.5f);
+  input.inject(pad(GamepadAxis::TriggerRight, 0.05f));
+  frame();
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), -0.5f);
+
+  // An automation hold wins over the pad.
+  input.holdAxis("Vertical", 0.25f);
+  EXPECT_FLOAT_EQ(*input.directValue("Vertical"), 0.25f);
+  input.releaseAxis("Vertical");
+  input.inject(pad(GamepadAxis::TriggerLeft, 0));
+  input.inject(pad(GamepadAxis::LeftX, 0));
+  frame();
+  EXPECT_FALSE(input.directValue("Vertical"));
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), -1) << "the keys speak again";
+  input.inject(keyDown(Key::D));
+  frame();
+  EXPECT_EQ(input.keyDirection("Horizontal"), 0) << "both ways at once push nowhere";
+  EXPECT_EQ(input.keyDirection("No such axis"), 0);
+}
+
 TEST_F(InputTest, PointersGoDownMoveAndUpWithTheirPhases) {
   input.inject(pointer(Type::PointerDown, 0, 100, 200));
   input.inject(pointer(Type::PointerDown, 1, 500, 500));

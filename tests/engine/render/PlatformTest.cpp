@@ -166,6 +166,32 @@ TEST_F(TranslatorTest, LosingFocusLiftsAHeldMouse) {
   EXPECT_EQ(out[1].finger, 0);
 }
 
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+TEST_F(TranslatorTest, GamepadAxesAreNormalisedWithUpPositiveAndRestWhenThePadGoes) {
+  SDL_Event removed = simple(SDL_CONTROLLERDEVICEREMOVED);
+  auto out = feed({padAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768), padAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767),
+                   padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384), padAxis(SDL_CONTROLLER_AXIS_INVALID, 5), removed});
+  ASSERT_EQ(out.size(), 3u + static_cast<std::size_t>(GamepadAxis::Count));
+  EXPECT_EQ(out[0].type, Type::GamepadAxis);
+  EXPECT_EQ(out[0].pad, GamepadAxis::LeftX);
+  EXPECT_FLOAT_EQ(out[0].value, -1) << "the stick's extra negative step is clamped";
+  EXPECT_EQ(out[1].pad, GamepadAxis::LeftY);
+  EXPECT_FLOAT_EQ(out[1].value, 1) << "stick pushed up reads +1";
+  EXPECT_EQ(out[2].pad, GamepadAxis::TriggerRight);
+  EXPECT_NEAR(out[2].value, 0.5f, 1e-4f);
+  for (std::size_t i = 3; i < out.size(); ++i) {
+    EXPECT_EQ(out[i].type, Type::GamepadAxis);
+    EXPECT_EQ(out[i].value, 0);
+  }
+}
+
 // Without a display the window cannot open; the caller gets a sentence to show, not a crash.
 TEST(SdlPlatform, NoDisplayIsAClearError) {
   test::ForeignLeaksIgnored leaks;

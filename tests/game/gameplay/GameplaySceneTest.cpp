@@ -21,11 +21,14 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MenuPlayButton.h"
 #include "game/gameplay/SceneButton.h"
+#include "game/input/IButtonAxis.h"
 #include "game/persistence/Store.h"
 #include "game/persistence/StoredKeys.h"
 #include "packages/vehicle/VehicleComponents.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -65,7 +68,7 @@ class ShippedScenes : public ::testing::Test {
 };
 
 TEST_F(ShippedScenes, TemplatesLoadWithoutProblems) {
-  for (const char* name : {"Tractor", "Trailer", "Marker", "AudioController"}) {
+  for (const char* name : {"Tractor", "Trailer", "Marker", "AudioController", "SteeringWheel"}) {
     SCOPED_TRACE(name);
     engine::SceneLoader loader(world, library);
     EXPECT_TRUE(loader.loadTemplate(name));
@@ -144,6 +147,14 @@ TEST_F(ShippedScenes, TheMachineButtonsAndControlSetsAreWiredAndOneSetIsActive) 
   }
   EXPECT_EQ(active, 1);
   EXPECT_TRUE(gm->Controls[0]->activeSelf());
+  // Each set registers both driving axes when it is shown, so neither keeps the value the set
+  // before it left behind.
+  for (const auto& set : gm->Controls) {
+    SCOPED_TRACE(set->path());
+    std::set<std::string> axes;
+    for (IButtonAxis* control : set->getComponentsInChildren<IButtonAxis>(true)) axes.insert(control->name());
+    EXPECT_EQ(axes, (std::set<std::string>{"Horizontal", "Vertical"}));
+  }
   for (const char* path : {"Canvas/GamePlay/DetachButton", "Canvas/GamePlay/TaskButton",
                            "Canvas/GamePlay/SwitchControlButton"}) {
     SCOPED_TRACE(path);

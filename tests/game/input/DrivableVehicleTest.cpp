@@ -1,5 +1,7 @@
 #include "game/input/DrivableVehicle.h"
 
+#include "game/input/InputController.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -86,6 +88,18 @@ TEST(DrivableVehicle, TheStandardReaderWritesTheAxesThroughTheContract) {
     EXPECT_FLOAT_EQ(input.brakeInput(), c.brake);
     EXPECT_FLOAT_EQ(input.handbrakeInput(), c.handbrake);
   }
+}
+
+TEST(DrivableVehicle, LeftToItselfTheReaderDrivesFromTheGamesAxisRegistry) {
+  Yard yard;
+  yard.reader->setAxisSource(nullptr);  // as the vehicle templates have it: nothing chosen
+  yard.steps(25);
+  EXPECT_FLOAT_EQ(yard.input().throttleInput(), 0) << "nothing registered: no throttle";
+  InputController::Instance(yard.world).Triggers["Vertical"].value = 0.5f;
+  InputController::Instance(yard.world).Triggers["Horizontal"].value = -0.25f;
+  yard.steps(1);
+  EXPECT_FLOAT_EQ(yard.input().throttleInput(), 0.5f);
+  EXPECT_FLOAT_EQ(yard.input().steerInput(), -0.25f);
 }
 
 TEST(DrivableVehicle, ReversingWhileMovingForwardsBrakesFirst) {
