@@ -8,6 +8,7 @@
 #include "game/machines/MachinesComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
+#include "game/persistence/PersistenceComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
 #include "game/world/WorldComponents.h"
 
@@ -21,5 +22,6 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCargoComponents(registry);
   registerNavigationComponents(registry);
   registerMachinesComponents(registry);
+  registerPersistenceComponents(registry);
   registerWorldComponents(registry);
 }

@@ -53,7 +53,7 @@ struct GlTexture final : GpuData {
 // The uniforms of the surface programs, looked up once.
 struct SurfaceUniforms {
   GLint world, viewProjection, normalMatrix, uvTransform, texture, colour, towardsLight, lightColour, ambient,
-      cameraPosition, fogColour, fog, round;
+      cameraPosition, fogColour, fog, round, layers;
 
   explicit SurfaceUniforms(const GlProgram& p)
       : world(p.uniform("u_world")),
@@ -68,7 +68,8 @@ struct SurfaceUniforms {
         cameraPosition(p.uniform("u_cameraPosition")),
         fogColour(p.uniform("u_fogColour")),
         fog(p.uniform("u_fog")),
-        round(p.uniform("u_round")) {}
+        round(p.uniform("u_round")),
+        layers(p.uniform("u_layers")) {}
 };
 
 struct Surface {
@@ -101,7 +102,7 @@ struct GlRenderer::State {
   Platform& platform;
   bool es = false;
   std::shared_ptr<Garbage> garbage = std::make_shared<Garbage>();
-  std::optional<Surface> lit, unlit, particle;
+  std::optional<Surface> lit, unlit, particle, blend;
   std::optional<GlProgram> sky, quad;
   GLuint emptyVao = 0, white = 0;
   GLuint particleVao = 0, particleVertices = 0;
@@ -152,6 +153,7 @@ struct GlRenderer::State {
     lit = surface("#define LIT 1\n");
     unlit = surface("");
     particle = surface("#define PARTICLE 1\n");
+    blend = surface("#define LIT 1\n#define BLEND 1\n");
     sky = make(glsl::kSkyVertex, glsl::kSkyFragment, "");
     quad = make(glsl::kQuadVertex, glsl::kQuadFragment, "");
     if (!error.empty()) return false;
@@ -355,6 +357,7 @@ struct GlRenderer::State {
 
   void materialUniforms(const Surface& s, const Material& m) {
     glUniform4fv(s.u.colour, 1, glm::value_ptr(m.colour));
+    if (s.u.layers >= 0) glUniform4fv(s.u.layers, static_cast<GLsizei>(m.layers.size()), glm::value_ptr(m.layers[0]));
     glUniform4f(s.u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
     bindTexture(m.texture.get());
   }
@@ -379,7 +382,7 @@ struct GlRenderer::State {
 
   void drawMesh(const FrameList::MeshDraw& d) {
     const Material& m = *d.material;
-    const Surface& s = m.shader == Material::Shader::Lit ? *lit : *unlit;
+    const Surface& s = m.shader == Material::Shader::Lit ? *lit : m.shader == Material::Shader::Blend ? *blend : *unlit;
     s.program.use();
     materialUniforms(s, m);
     glUniformMatrix4fv(s.u.world, 1, GL_FALSE, glm::value_ptr(d.world));
@@ -501,7 +504,7 @@ struct GlRenderer::State {
     glVertexAttrib4f(3, 1, 1, 1, 1);
 
     glm::mat4 viewProjection = f.camera.projectionMatrix(aspect) * f.camera.viewMatrix();
-    for (const Surface* s : {&*lit, &*unlit, &*particle}) frameUniforms(*s, f, viewProjection);
+    for (const Surface* s : {&*lit, &*unlit, &*particle, &*blend}) frameUniforms(*s, f, viewProjection);
 
     std::vector<const FrameList::MeshDraw*> transparent;
     for (const auto& d : frame.meshes) {

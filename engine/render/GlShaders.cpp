@@ -39,9 +39,18 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColour;
 uniform vec3 u_fog;
 uniform float u_round;
+#ifdef BLEND
+uniform vec4 u_layers[4];
+#endif
 out vec4 o_colour;
 void main() {
+#ifdef BLEND
+  vec4 w = clamp(v_colour, 0.0, 1.0);
+  vec4 albedo = mix(mix(mix(mix(u_colour, u_layers[0], w.r), u_layers[1], w.g), u_layers[2], w.b), u_layers[3], w.a);
+  vec4 c = texture(u_texture, v_uv) * albedo;
+#else
   vec4 c = texture(u_texture, v_uv) * u_colour * v_colour;
+#endif
 #ifdef LIT
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;

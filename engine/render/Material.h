@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,16 @@ class Material {
     Unlit,     ///< colour x texture x vertex colour, with fog
     Sky,       ///< the frame's background: colour x texture by view direction (equirectangular)
     Particle,  ///< billboards: a soft round dot unless a texture gives the shape, alpha blended
+    Blend,     ///< lit; the vertex colour's r, g, b, a weigh `layers` in over `colour` (painted ground)
   };
 
   std::string name;
   Shader shader = Shader::Lit;
-  /// Multiplies the texture and the vertex colours.
+  /// Multiplies the texture and the vertex colours (Blend: the colour where every weight is 0).
   glm::vec4 colour{1, 1, 1, 1};
+  /// Blend only: the colours that vertex weights r, g, b and a blend in, in that order, each
+  /// over the result of the ones before, so a vertex that is all zero shows `colour`.
+  std::array<glm::vec4, 4> layers{glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)};
   /// Null draws as white.
   std::shared_ptr<Texture> texture;
   /// Texture coordinates are scaled then offset (tiling a ground texture, scrolling a belt).

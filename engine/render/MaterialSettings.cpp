@@ -5,17 +5,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Material::Shader>, 4> kShaders{{
+constexpr std::array<std::pair<std::string_view, Material::Shader>, 5> kShaders{{
     {"lit", Material::Shader::Lit},
     {"unlit", Material::Shader::Unlit},
     {"sky", Material::Shader::Sky},
     {"particle", Material::Shader::Particle},
+    {"blend", Material::Shader::Blend},
 }};
 
 }  // namespace
@@ -47,21 +49,25 @@ std::shared_ptr<Material> MaterialSettings::make(std::string& problem) const {
   if (auto s = shaderFromName(shader)) {
     m->shader = *s;
   } else {
-    problem = fmt::format("unknown shader '{}' (known: lit, unlit, sky, particle); drawn lit", shader);
+    problem = fmt::format("unknown shader '{}' (known: lit, unlit, sky, particle, blend); drawn lit", shader);
   }
   m->colour = toVec4(colour);
+  for (std::size_t i = 0; i < layers.size(); ++i) m->layers[i] = toVec4(layers[i]);
   m->transparent = transparent;
   m->doubleSided = doubleSided;
   return m;
 }
 
 bool MaterialSettings::sameAs(const MaterialSettings& o) const {
-  return shader == o.shader && bitEqual(colour, o.colour) && transparent == o.transparent && doubleSided == o.doubleSided;
+  return shader == o.shader && bitEqual(colour, o.colour) &&
+         std::equal(layers.begin(), layers.end(), o.layers.begin(), [](const Color& a, const Color& b) { return bitEqual(a, b); }) &&
+         transparent == o.transparent && doubleSided == o.doubleSided;
 }
 
 void MaterialSettings::describe(Fields& f) {
   f("shader", shader);
   f("colour", colour);
+  f("layers", layers);
   f("transparent", transparent);
   f("doubleSided", doubleSided);
 }

@@ -1,13 +1,14 @@
 #pragma once
 // A material as scene files write it: {"shader": "lit", "colour": {"r": 1, "g": 0, "b": 0, "a": 1}}.
-// Shaders go by name ("lit", "unlit", "sky", "particle") so files stay readable; an unknown name
-// is reported and drawn lit. Components turn these into Material instances when they need them.
+// Shaders go by name ("lit", "unlit", "sky", "particle", "blend") so files stay readable; an
+// unknown name is reported and drawn lit. A "blend" material also has its four `layers`. Components turn these into Material instances when they need them.
 
 #include "engine/core/Color.h"
 #include "engine/render/Material.h"
 
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ class Fields;
 struct MaterialSettings {
   std::string shader = "lit";
   Color colour;
+  /// The blend shader's layer colours, weighed in by the vertex colour's r, g, b and a.
+  std::array<Color, 4> layers{Color{1, 1, 1, 1}, Color{1, 1, 1, 1}, Color{1, 1, 1, 1}, Color{1, 1, 1, 1}};
   bool transparent = false;
   bool doubleSided = false;
 

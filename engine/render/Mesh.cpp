@@ -44,9 +44,18 @@ void Mesh::setUvs(std::vector<glm::vec2> uvs) {
 }
 
 void Mesh::setColours(std::vector<glm::vec4> colours) {
+  const bool countChanged = colours.size() != colours_.size();
   colours_ = std::move(colours);
   ++colourRevision_;
-  geometryChanged();  // the colour count is part of what problem() checks
+  // The colour count is part of what problem() checks; a repaint of the same vertices leaves the
+  // geometry alone, so a renderer uploads only the colours again.
+  if (countChanged) geometryChanged();
+}
+
+void Mesh::setColour(std::size_t index, const glm::vec4& colour) {
+  if (index >= colours_.size()) return;
+  colours_[index] = colour;
+  ++colourRevision_;
 }
 
 void Mesh::setSubMeshCount(std::size_t count) {

@@ -46,6 +46,8 @@ class Mesh {
   void setNormals(std::vector<glm::vec3> normals);
   void setUvs(std::vector<glm::vec2> uvs);
   void setColours(std::vector<glm::vec4> colours);
+  /// Changes one vertex colour; ignored for an index past the colours the mesh has.
+  void setColour(std::size_t index, const glm::vec4& colour);
 
   std::size_t vertexCount() const { return positions_.size(); }
 

@@ -1,10 +1,12 @@
 #include "game/cargo/CargoComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
+#include "game/cargo/CollisionDetector.h"
 #include "game/cargo/TriggerDetector.h"
 #include "game/cargo/kr_Kipper.h"
 
 void registerCargoComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<kr_Kipper>("kr_Kipper");
   registry.registerComponent<TriggerDetector>("TriggerDetector");
+  registry.registerComponent<CollisionDetector>("CollisionDetector");
 }

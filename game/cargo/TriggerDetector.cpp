@@ -4,12 +4,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Fields.h"
 
-void TriggerDetector::onCreate() {
-  if (auto* body = getComponent<engine::RigidBody>()) {
+void TriggerDetector::FreezeBody(engine::Component& relay) {
+  if (auto* body = relay.getComponent<engine::RigidBody>()) {
     body->useGravity = false;
     body->constraints = engine::Freeze::All;
   }
 }
+
+void TriggerDetector::onCreate() { FreezeBody(*this); }
 
 void TriggerDetector::onStart() {
   CheckCalls(Enter, object().path() + " Enter");

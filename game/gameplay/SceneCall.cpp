@@ -24,9 +24,7 @@ std::string targetName(const ICallTarget& target) {
   return "?";
 }
 
-}  // namespace
-
-void InvokeCalls(const std::vector<PersistentCall>& calls, std::string_view where, engine::Collider* collider) {
+void invoke(const std::vector<PersistentCall>& calls, std::string_view where, const CallArgs& contact) {
   // A call may load a scene or destroy its own caller; the list is copied so it stays whole.
   const std::vector<PersistentCall> snapshot = calls;
   for (const PersistentCall& call : snapshot) {
@@ -35,11 +33,21 @@ void InvokeCalls(const std::vector<PersistentCall>& calls, std::string_view wher
       engine::logWarning("{}: the target of '{}' is gone; call skipped", where, call.operation);
       continue;
     }
-    if (!target->Call(call.operation, CallArgs{call.argument, collider})) {
+    if (!target->Call(call.operation, CallArgs{call.argument, contact.collider, contact.collision})) {
       engine::logError("{}: {} has no operation '{}' taking argument '{}'", where, targetName(*target), call.operation,
                        call.argument);
     }
   }
+}
+
+}  // namespace
+
+void InvokeCalls(const std::vector<PersistentCall>& calls, std::string_view where, engine::Collider* collider) {
+  invoke(calls, where, CallArgs{{}, collider, nullptr});
+}
+
+void InvokeCalls(const std::vector<PersistentCall>& calls, std::string_view where, const engine::Collision& collision) {
+  invoke(calls, where, CallArgs{{}, nullptr, &collision});
 }
 
 int CheckCalls(const std::vector<PersistentCall>& calls, std::string_view where) {

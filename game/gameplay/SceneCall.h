@@ -6,7 +6,8 @@
 //
 // A component offers its operations by implementing ICallTarget, usually through a CallTable
 // that maps each name to a member function. Operations take nothing, the call's text argument,
-// that argument read as a number, or the collider of the contact that fired the event.
+// that argument read as a number, the collider of the trigger contact that fired the event, or
+// the collision of the collision contact that fired it.
 //
 // A call whose target is gone, or that names an operation the target does not have, is logged
 // and skipped; the other calls of the same event still run.
@@ -22,6 +23,7 @@
 
 namespace engine {
 class Collider;
+class Collision;
 }
 
 /// Reads the whole text as a number; false for anything else (empty text included).
@@ -31,8 +33,10 @@ bool readCallNumber(const std::string& text, float& out);
 struct CallArgs {
   /// The configured argument of the call (a scene name, a time scale).
   std::string text;
-  /// The other collider, for events of contact relays; null elsewhere.
+  /// The other collider, for events of trigger relays; null elsewhere.
   engine::Collider* collider = nullptr;
+  /// The collision, for events of collision relays; null elsewhere.
+  const engine::Collision* collision = nullptr;
 };
 
 class ICallTarget {
@@ -77,6 +81,14 @@ class CallTable {
     });
   }
 
+  CallTable& addCollision(std::string name, void (T::*op)(const engine::Collision&)) {
+    return put(std::move(name), [op](T& t, const CallArgs& a) {
+      if (!a.collision) return false;
+      (t.*op)(*a.collision);
+      return true;
+    });
+  }
+
   bool call(T& self, std::string_view name, const CallArgs& args) const {
     auto it = operations_.find(name);
     return it != operations_.end() && it->second(self, args);
@@ -106,5 +118,7 @@ struct PersistentCall {
 
 /// Runs every call of `calls` in order. `where` names the event in log lines.
 void InvokeCalls(const std::vector<PersistentCall>& calls, std::string_view where, engine::Collider* collider = nullptr);
+/// The same for a collision relay's event: the operations receive the collision.
+void InvokeCalls(const std::vector<PersistentCall>& calls, std::string_view where, const engine::Collision& collision);
 /// Logs every call of `calls` that names no operation of its target; returns how many were bad.
 int CheckCalls(const std::vector<PersistentCall>& calls, std::string_view where);

@@ -140,15 +140,23 @@ TEST_F(MeshRendererTest, SceneFileFormReadsIntoTheRenderer) {
   auto& r = o.addComponent<MeshRenderer>();
   auto error = fromJsonText(R"({"shape": "box", "size": {"x": 2, "y": 1, "z": 4},
                                 "materials": [{"colour": {"r": 1, "g": 0, "b": 0, "a": 1}},
-                                              {"shader": "unlit", "colour": {"r": 0, "g": 0, "b": 1, "a": 1}}]})",
+                                              {"shader": "unlit", "colour": {"r": 0, "g": 0, "b": 1, "a": 1}},
+                                              {"shader": "blend", "layers": [{"r": 0.5, "g": 0, "b": 0, "a": 1},
+                                                 {"r": 0, "g": 0.5, "b": 0, "a": 1}, {"r": 0, "g": 0, "b": 0.5, "a": 1},
+                                                 {"r": 0, "g": 0, "b": 0, "a": 0.5}]}]})",
                             r);
   ASSERT_FALSE(error) << error->message;
   ASSERT_TRUE(r.mesh());
   EXPECT_NEAR(r.worldBounds().radius, std::sqrt(1.0f + 0.25f + 4.0f), 1e-5f);
-  ASSERT_EQ(r.sharedMaterials().size(), 2u);
+  ASSERT_EQ(r.sharedMaterials().size(), 3u);
   EXPECT_EQ(r.sharedMaterials()[0]->colour, glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(r.sharedMaterials()[0]->shader, Material::Shader::Lit);
   EXPECT_EQ(r.sharedMaterials()[1]->shader, Material::Shader::Unlit);
+  EXPECT_EQ(r.sharedMaterials()[2]->shader, Material::Shader::Blend);
+  EXPECT_EQ(r.sharedMaterials()[2]->layers[1], glm::vec4(0, 0.5f, 0, 1)) << "the layer weighed in by green";
+  const std::shared_ptr<Material> blend = r.sharedMaterials()[2];
+  r.materialSettings[2].layers[3].a = 1;
+  EXPECT_NE(r.sharedMaterials()[2], blend) << "a changed layer makes the material again";
 
   // What it writes reads back to the same settings.
   Object& o2 = world.createObject("Copy");

@@ -182,6 +182,14 @@ TEST(Mesh, ColourOverrideReplacesColoursUntilCleared) {
   EXPECT_FALSE(m.hasColourOverride());
   EXPECT_EQ(m.effectiveColours(), base);
 
+  // Repainting vertex colours, whole or one by one, leaves the geometry alone.
+  m.setColours(paint);
+  m.setColour(2, glm::vec4(0, 0, 0, 1));
+  m.setColour(99, glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(m.colours()[2], glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(m.colours().size(), 4u) << "an index past the colours is ignored";
+  EXPECT_EQ(m.geometryRevision(), geometry);
+
   // Without vertex colours the override still applies (the base reads as white).
   Mesh plain = MeshFactory::plane(1, 1, 1, 1);
   plain.setColourOverride(paint);
