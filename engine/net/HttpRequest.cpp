@@ -9,6 +9,7 @@
 // Desktops download with libcurl's multi interface; a browser has its own http stack, reached
 // through emscripten's fetch, which runs beside the page and only has to be looked at.
 #ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -28,19 +29,38 @@ std::string lower(std::string text) {
 
 #ifdef __EMSCRIPTEN__
 
+namespace {
+
+// This emscripten's emscripten_fetch_close frees a transfer but leaves the browser's request
+// running, whose answer would then be written into freed memory; aborting the request first ends
+// it for good. The runtime keeps transfer n's request at index n - 1.
+EM_JS(void, abortBrowserRequest, (unsigned id), {
+  var request = Fetch.xhrs[id - 1];
+  if (request) request.abort();
+});
+
+void cancel(emscripten_fetch_t* fetch) {
+  abortBrowserRequest(fetch->id);
+  emscripten_fetch_close(fetch);
+}
+
+}  // namespace
+
 struct HttpRequest::Impl {
+  Impl(std::size_t maxBytes, bool& tooLarge) : maxBytes(maxBytes), tooLarge(tooLarge) {}
+
   emscripten_fetch_t* fetch = nullptr;
-  std::size_t maxBytes = 0;
+  std::size_t maxBytes;
+  bool& tooLarge;  // the request's, which outlives this
   bool finished = false;
   bool succeeded = false;
-  bool tooLarge = false;
   unsigned short status = 0;
   std::string statusText;
   std::vector<std::uint8_t> body;
 
-  // Closing a transfer still under way aborts it and reports it through onError, into this Impl.
+  // Closing a transfer still under way reports it through onError, into this Impl.
   ~Impl() {
-    if (fetch) emscripten_fetch_close(fetch);
+    if (fetch) cancel(fetch);
   }
 
   static Impl& of(emscripten_fetch_t* fetch) { return *static_cast<Impl*>(fetch->userData); }
@@ -66,12 +86,13 @@ struct HttpRequest::Impl {
 };
 
 void HttpRequest::start(const std::string& url, long timeoutMs) {
-  auto impl = std::make_unique<Impl>();
-  impl->maxBytes = maxBytes_;
+  auto impl = std::make_unique<Impl>(maxBytes_, tooLarge_);
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, "GET");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  // REPLACE: straight to the network. Without it the runtime first looks for a copy in its own
+  // IndexedDB cache, and the browser's request, which cancel() needs, would only come later.
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.timeoutMSecs = static_cast<unsigned long>(timeoutMs);
   attr.userData = impl.get();
   attr.onsuccess = Impl::onSuccess;
@@ -87,7 +108,7 @@ void HttpRequest::start(const std::string& url, long timeoutMs) {
 
 HttpRequest::State HttpRequest::poll() {
   if (state_ != State::Running || !impl_) return state_;
-  if (impl_->tooLarge) {
+  if (tooLarge_) {
     fail(fmt::format("the body is larger than {} bytes", maxBytes_));
   } else if (impl_->finished && impl_->succeeded) {
     body_ = std::move(impl_->body);
