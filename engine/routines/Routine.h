@@ -70,21 +70,14 @@ class Routine {
 struct Routine::Awaiter {
   Routine child;
   bool await_ready() const noexcept { return child.done(); }
-  // The child runs inside this call. One that ends at once lets the parent go straight on, so a
-  // loop awaiting such routines keeps the stack flat in every build (a returned handle is a tail
-  // call only where the compiler optimises it into one); only a child that waits resumes its
-  // parent when it ends, and until then its continuation is a no-op.
   template <class P>
   bool await_suspend(std::coroutine_handle<P> parent) noexcept {
-    promise_type& promise = child.handle_.promise();
-    promise.run = parent.promise().run;
-    promise.continuation = std::noop_coroutine();
-    child.handle_.resume();
-    if (child.handle_.done()) return false;
-    promise.continuation = parent;
-    return true;
+    return start(parent, parent.promise().run);
   }
   void await_resume() const noexcept {}
+
+  /// Runs the child's first step; false when the parent goes straight on.
+  bool start(std::coroutine_handle<> parent, RoutineRun* run) noexcept;
 };
 
 inline Routine::Awaiter Routine::operator co_await() && noexcept { return Awaiter{std::move(*this)}; }

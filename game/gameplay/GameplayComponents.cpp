@@ -3,12 +3,12 @@
 #include "engine/reflect/ComponentRegistry.h"
 #include "game/gameplay/FinishPoint.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/MenuPlayButton.h"
+#include "game/gameplay/LevelSelection.h"
 #include "game/gameplay/SceneButton.h"
 
 void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<GameManager>("GameManager");
   registry.registerComponent<FinishPoint>("FinishPoint");
   registry.registerComponent<SceneButton>("SceneButton");
-  registry.registerComponent<MenuPlayButton>("MenuPlayButton");
+  registry.registerComponent<LevelSelection>("LevelSelection");
 }

@@ -1,6 +1,9 @@
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace engine;
 
@@ -48,6 +51,24 @@ Routine manyQuick(int& count, int n) {
   for (int i = 0; i < n; ++i) co_await quick(count);
   co_await nextFrame();
   ++count;
+}
+
+Routine failing(std::vector<int>& log) {
+  log.push_back(2);
+  co_await nextFrame();
+  throw std::runtime_error("the field is gone");
+}
+
+Routine failingAtOnce(std::vector<int>& log) {
+  log.push_back(2);
+  throw std::runtime_error("the field is gone");
+  co_return;
+}
+
+Routine awaitingFailure(std::vector<int>& log, Routine (*child)(std::vector<int>&)) {
+  log.push_back(1);
+  co_await child(log);
+  log.push_back(3);  // never: the work it awaited did not happen
 }
 
 struct Fixture : ::testing::Test {
@@ -107,6 +128,20 @@ TEST_F(RoutineTest, AwaitingManyRoutinesThatEndAtOnceKeepsTheStackFlat) {
   world.frame(1.0 / 60);
   EXPECT_EQ(count, 200001);
   EXPECT_FALSE(h.running());
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheAwaitedRoutineAndEveryOneAwaitingIt) {
+  // Whether the awaited routine throws after a wait or before its first one.
+  for (auto child : {failing, failingAtOnce}) {
+    SCOPED_TRACE(child == failing ? "after a wait" : "at once");
+    LogCapture log;
+    std::vector<int> steps;
+    RoutineHandle h = owner.startRoutine(awaitingFailure(steps, child));
+    world.runFrames(3);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(h.running());
+    EXPECT_TRUE(log.contains("the field is gone; the routines awaiting it end too", LogLevel::Error));
+  }
 }
 
 TEST_F(RoutineTest, WaitUntilChecksEachFrame) {
