@@ -11,14 +11,20 @@ const { chromium } = require('playwright-core');
 const { serve } = require('../../app/web/serve.js');
 
 // The scenes own these object paths; the test keeps every one it touches here.
+const menuPlay = 'Canvas/Main/Play';
 const paths = {
-  menuPlay: 'Canvas/Play',
+  privacyNotice: 'Canvas/Privacy',
+  // From a first start to a level, as a player taps through the menu: the privacy notice, Play,
+  // the vehicle the player has, its colour, level 1, sunny weather and daytime.
+  menuToLevel: ['Canvas/Privacy/Card/Accept', menuPlay, 'Canvas/Store/Buy', 'Canvas/Colors/Go',
+                'Canvas/LevelSelection/List/Content/Level1', 'Canvas/LevelSelection/Go', 'Canvas/Weather/Card/Sunny',
+                'Canvas/DayAndNight/Card/Day'],
   levelDescription: 'Canvas/Description',
   levelOk: 'Canvas/Description/OK',
   gas: 'Canvas/GamePlay/Controls/Buttons/Gas',
   steer: 'Canvas/GamePlay/Controls/Buttons/Right',
   vehicle: 'Tractor',
-  // Written by the level selection when Play is pressed.
+  // Written by the level selection.
   savedKey: 'int:CurrentLevel',
 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
@@ -115,6 +121,15 @@ class Game {
   }
 }
 
+// Taps through the menu into a level; false, after saying where it stopped, if a step never shows.
+async function playFromMenu(game) {
+  for (const step of paths.menuToLevel) {
+    if (!(await game.shows(step))) return check(`the menu shows ${step}`, false);
+    await game.tap(step);
+  }
+  return check('the menu leads to a level', await game.shows(paths.levelDescription));
+}
+
 async function position(game) {
   const p = { x: await game.read(`${paths.vehicle}:World.position.x`), z: await game.read(`${paths.vehicle}:World.position.z`) };
   if (p.x === undefined || p.z === undefined) throw new Error(`no position for '${paths.vehicle}'`);
@@ -129,13 +144,12 @@ async function play(page, url, shot, log) {
   const keysAtStart = log.map((line) => line.match(storeOpened)).filter(Boolean).map((m) => Number(m[1]));
   check('a fresh browser starts with an empty store', keysAtStart.length === 1 && keysAtStart[0] === 0, String(keysAtStart));
 
-  check('the menu shows its Play button', await game.shows(paths.menuPlay));
+  check('the menu shows, with its privacy notice first', await game.shows(paths.privacyNotice));
   check('upright, the page asks to turn the phone', await page.isVisible('#turn'));
   check('sideways, the canvas fills the screen at the device pixel ratio', await game.turned(phone.height, phone.width));
   check('sideways, the page no longer asks', !(await page.isVisible('#turn')));
 
-  await game.tap(paths.menuPlay);
-  if (!check('Play leads to a level', await game.shows(paths.levelDescription))) return;
+  if (!(await playFromMenu(game))) return;
   await game.tap(paths.levelOk);
   if (!check('OK starts it with the driving controls', await game.shows(paths.gas))) return;
 
@@ -174,8 +188,7 @@ async function withoutStorage(page, url, log) {
   await page.goto(url);
   await game.started();
   await game.turned(phone.height, phone.width);
-  await game.tap(paths.menuPlay);
-  check('without storage the game still starts and plays', await game.shows(paths.levelDescription));
+  check('without storage the game still starts and plays', await playFromMenu(game));
   const said = (text) => log.filter((line) => line.includes(text)).length;
   check('without storage it says it cannot read the saves', said('cannot read the browser storage') === 1);
   check('without storage it says once that it cannot save', said('cannot write to the browser storage') === 1);
