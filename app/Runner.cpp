@@ -23,6 +23,10 @@
 #include <optional>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
+
 namespace furrow {
 namespace {
 
@@ -34,9 +38,13 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 constexpr int kExitUnsaved = 3;
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
+#endif
 }
 
 std::string startScene(const Options& options, engine::World& world) {
@@ -127,18 +135,24 @@ int runScript(engine::Script script, const Options& options, Session& session) {
   return runner.exitCode();
 }
 
-int runFrames(const Options& options, Session& session, ScriptRecorder* recorder) {
-  engine::World& world = session.world();
+// Requests the first scene; false, after saying why, when there is none to load.
+bool loadStartScene(const Options& options, engine::World& world) {
   const std::string scene = startScene(options, world);
   if (scene.empty()) {
     engine::logError("there are no scene files in the asset folder");
-    return 2;
+    return false;
   }
   if (!world.hasScene(scene)) {
     engine::logError("no scene named '{}'; scenes: {}", scene, fmt::join(world.sceneNames(), ", "));
-    return 2;
+    return false;
   }
   world.loadScene(scene);
+  return true;
+}
+
+int runFrames(const Options& options, Session& session, ScriptRecorder* recorder) {
+  engine::World& world = session.world();
+  if (!loadStartScene(options, world)) return 2;
 
   const bool fixed = session.headless() || recorder;
   double last = session.platform().seconds();
@@ -232,6 +246,9 @@ int run(const Options& options) {
   }
 
   if (script) return runScript(std::move(*script), options, *session);
+#ifdef __EMSCRIPTEN__
+  if (!session->headless()) return loadStartScene(options, session->world()) ? runInBrowser(std::move(session)) : 2;
+#endif
 
   std::unique_ptr<ScriptRecorder> recorder;
   if (!options.record.empty()) {

@@ -50,6 +50,7 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   auto sqlite = std::make_unique<engine::SqliteSettings>(
       engine::resolveDataDir(config.dataDir ? std::filesystem::path(*config.dataDir) : std::filesystem::path()));
   s->sqlite_ = sqlite.get();
+  sqlite->setAfterWrite([platform = s->platform_.get()] { platform->syncData(); });
   s->settings_ = std::move(sqlite);
 
   s->world_ = std::make_unique<engine::World>(config.seed);

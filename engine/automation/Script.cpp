@@ -1,11 +1,13 @@
 #include "engine/automation/Script.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/platform/InputEvent.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -13,8 +15,14 @@ namespace {
 template <class T>
 bool readWhole(std::string_view word, T& out) {
   T value{};
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size()) return false;
+  const char* last = word.data() + word.size();
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) {
+    r = floatFromChars(word.data(), last, value);
+  } else {
+    r = std::from_chars(word.data(), last, value);
+  }
+  if (r.ec != std::errc() || r.ptr != last) return false;
   out = value;
   return true;
 }

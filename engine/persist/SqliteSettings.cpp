@@ -641,6 +641,7 @@ bool SqliteSettings::commit(int busyTimeoutMs) {
   problem_.clear();
   pending_.clear();
   clearPending_ = false;
+  if (afterWrite_) afterWrite_();
   return true;
 }
 
@@ -653,6 +654,8 @@ bool SqliteSettings::flush() {
   if (rc != SQLITE_OK && !isBusy(rc)) {
     logWarning("settings: cannot checkpoint {} ({}); the saved values are safe from a crash but not yet from a power loss",
                file_.string(), db_->error());
+  } else if (afterWrite_) {
+    afterWrite_();
   }
   return true;
 }

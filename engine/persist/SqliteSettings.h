@@ -66,6 +66,11 @@ class SqliteSettings final : public Settings {
   bool flush() override;
   std::string_view saveProblem() const override { return problem_; }
 
+  /// Runs after every commit and checkpoint that changed the files, so a platform that keeps
+  /// files in memory (the browser's) can make them durable at once; also from the destructor,
+  /// which flushes, so what it uses must outlive the store.
+  void setAfterWrite(std::function<void()> hook) { afterWrite_ = std::move(hook); }
+
   /// False when no database can be written, so writes last for this run only.
   bool onDisk() const { return db_ != nullptr; }
   /// True when another running game holds the data folder.
@@ -100,6 +105,7 @@ class SqliteSettings final : public Settings {
   // Commits failed since the last one that worked; 0 while saving works.
   int failedCommits_ = 0;
   std::string problem_;
+  std::function<void()> afterWrite_;
   std::unique_ptr<Db> db_;
 };
 

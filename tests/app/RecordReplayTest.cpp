@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -60,8 +62,9 @@ class PositionAtTheEnd : public furrow::AppAutomationHost {
 // A player's session, recorded as it is played, replays headless to the same place: the
 // recorder and the replay agree on which frame every event belongs to.
 TEST(RecordReplay, ARecordedDriveReplaysToTheSamePosition) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_record_replay";
-  std::filesystem::remove_all(dir);
+  // Other checkouts on the machine run this test too; a fixed folder name would be shared.
+  const auto dir =
+      std::filesystem::path(testing::TempDir()) / ("furrow_record_replay_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string scriptFile = (dir / "drive.txt").string();
 
@@ -116,4 +119,6 @@ TEST(RecordReplay, ARecordedDriveReplaysToTheSamePosition) {
   EXPECT_FLOAT_EQ(replayed.x, recorded.x);
   EXPECT_FLOAT_EQ(replayed.y, recorded.y);
   EXPECT_FLOAT_EQ(replayed.z, recorded.z);
+  s.reset();
+  std::filesystem::remove_all(dir);
 }

@@ -189,6 +189,41 @@ TEST(SqliteSettings, ABlockedCommitKeepsTheWritesAndRetriesAtTheNextFrame) {
   }
 }
 
+// The browser copies the data folder to its storage from this hook, so it must run exactly when
+// the files have just taken a commit, and see the commit in them.
+TEST(SqliteSettings, TheAfterWriteHookRunsOnceTheFilesHoldACommit) {
+  TempDir dir;
+  SqliteSettings s(dir.path());
+  SqliteReader other(s.file());
+  std::vector<std::optional<std::string>> seen;
+  s.setAfterWrite([&] { seen.push_back(other.value("TotalCash")); });
+
+  s.setInt("TotalCash", 100);
+  s.endFrame();
+  EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{"100"}));
+
+  s.endFrame();
+  s.setInt("TotalCash", 100);
+  s.endFrame();
+  EXPECT_EQ(seen.size(), 1u) << "frames that change nothing write nothing";
+
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+  LogCapture quiet;
+  s.setInt("TotalCash", 200);
+  s.endFrame();
+  EXPECT_EQ(seen.size(), 1u) << "a failed commit wrote nothing";
+  ASSERT_TRUE(other.exec("COMMIT"));
+  s.endFrame();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen.back(), "200");
+
+  s.setInt("TotalCash", 300);
+  s.flush();
+  EXPECT_GE(seen.size(), 3u) << "flushing commits and checkpoints, both of which change the files";
+  EXPECT_EQ(seen.back(), "300");
+  s.setAfterWrite({});  // the store flushes once more when it closes, after `seen` and `other` are gone
+}
+
 TEST(SqliteSettings, AStoredValueThatDoesNotFitItsKindIsSkippedAlone) {
   TempDir dir;
   {
