@@ -666,4 +666,5 @@ void GameManager::describe(engine::Fields& f) {
   f("taskButton", taskButton);
   f("Controls", Controls);
   f("switchControlCounter", switchControlCounter);
+  f("matCounter", matCounter);
 }
