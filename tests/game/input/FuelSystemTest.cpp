@@ -1,0 +1,134 @@
+// The fuel tank on a tractor: its start, the burn the tractor asks for while driven, the latch at
+// empty that stops the vehicle, and refilling.
+
+#include "game/input/FuelSystem.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "game/input/DrivableVehicle.h"
+#include "game/machines/TractorController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A flat floor and a small tractor: vehicle, machine controller and tank on one object, its
+// throttle written by the test (no input reader). A box under the body, a little above the
+// ground at ride height, is what it rests on when the suspension is off.
+struct Yard {
+  engine::World world;
+  engine::PhysicsWorld physics{world};
+  DrivableVehicle* car = nullptr;
+  FuelSystem* tank = nullptr;
+
+  explicit Yard(float fuel, float rate = 1) {
+    engine::Object& floor = world.createObject("Ground");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<engine::BoxCollider>().size = {400, 1, 400};
+
+    engine::Object& o = world.createObject("Tractor");
+    o.transform().setPosition({0, 0.65f, 0});
+    auto& body = o.addComponent<engine::RigidBody>();
+    body.mass = 1200;
+    body.setCenterOfMass({0, -0.3f, 0});
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = {1.8f, 0.4f, 4.0f};
+    box.center = {0, -0.05f, 0};
+    car = &o.addComponent<DrivableVehicle>();
+    for (glm::vec3 at : {glm::vec3(-0.85f, 0, 1.3f), glm::vec3(0.85f, 0, 1.3f), glm::vec3(-0.85f, 0, -1.3f),
+                         glm::vec3(0.85f, 0, -1.3f)}) {
+      vehicle::WheelSettings w;
+      w.position = at;
+      w.steers = at.z > 0;
+      w.drives = at.z < 0;
+      car->wheels.push_back(w);
+    }
+    o.addComponent<TractorController>();
+    tank = &o.addComponent<FuelSystem>();
+    tank->startFuel = fuel;
+    tank->fuelConsumptionRate = rate;
+  }
+
+  TractorController& machine() { return *car->getComponent<TractorController>(); }
+  /// Frames of a quarter second, each with five physics steps.
+  void frames(int n) { world.runFrames(n, 0.25); }
+  void drive(float throttle) { car->throttleInput(throttle); }
+};
+
+TEST(FuelSystem, StartsCappedAndHandsItsBurnToTheMachine) {
+  Yard yard(150);
+  EXPECT_TRUE(yard.machine().fuelDelegate.empty());
+  yard.frames(1);
+  EXPECT_FLOAT_EQ(yard.tank->startFuel, 100) << "cut down to maxFuel";
+  EXPECT_FALSE(yard.tank->IsFuelEnded);
+  ASSERT_FALSE(yard.machine().fuelDelegate.empty());
+  EXPECT_EQ(yard.tank->controller(), yard.car);
+
+  // An empty tank in the scene is latched before the first frame: the vehicle never drives.
+  Yard dry(0);
+  dry.frames(1);
+  EXPECT_TRUE(dry.tank->IsFuelEnded);
+  EXPECT_TRUE(dry.car->isFuelEnded());
+}
+
+TEST(FuelSystem, TheMachineBurnsAFramesFuelEachFrameItsThrottleIsNotZero) {
+  Yard yard(100, 2);
+  yard.frames(1);
+  struct Case {
+    float throttle;
+    float burnt;  // over two quarter-second frames at 2 a second
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{0.1f, 1}, Case{-1, 1}}) {
+    SCOPED_TRACE(testing::Message() << "throttle " << c.throttle);
+    yard.drive(c.throttle);
+    const float before = yard.tank->startFuel;
+    yard.frames(2);
+    EXPECT_FLOAT_EQ(before - yard.tank->startFuel, c.burnt);
+  }
+}
+
+TEST(FuelSystem, RunningDryLatchesOnceThenBurnsBelowZeroUntilRefilled) {
+  Yard yard(0.5f, 4);  // a quarter-second frame burns 1
+  yard.frames(1);
+  yard.drive(1);
+  yard.frames(1);
+  EXPECT_FLOAT_EQ(yard.tank->startFuel, 0) << "the latch sets it to 0 once";
+  EXPECT_TRUE(yard.tank->IsFuelEnded);
+  EXPECT_TRUE(yard.car->isFuelEnded()) << "the vehicle is told, so it stops driving";
+  yard.frames(2);
+  EXPECT_FLOAT_EQ(yard.tank->startFuel, -2) << "the latch does not act again while set";
+
+  yard.tank->BuyFuel();
+  EXPECT_FLOAT_EQ(yard.tank->startFuel, 100);
+  EXPECT_FALSE(yard.tank->IsFuelEnded);
+  EXPECT_FALSE(yard.car->isFuelEnded());
+}
+
+TEST(FuelSystem, AnEmptyTankLeavesTheVehicleWithoutDriveAndItComesToRest) {
+  Yard yard(1, 1);
+  yard.frames(4);  // settle on the suspension
+  yard.drive(1);
+  yard.frames(3);
+  ASSERT_FALSE(yard.tank->IsFuelEnded);
+  ASSERT_GT(yard.car->speed(), 1) << "driving while there is fuel";
+
+  yard.frames(1);
+  ASSERT_TRUE(yard.car->isFuelEnded());
+  yard.frames(20);
+  EXPECT_FLOAT_EQ(yard.car->throttleInput(), 1) << "still pushing the pedal";
+  EXPECT_LT(std::abs(yard.car->speed()), 0.05f);
+  const glm::vec3 rest = yard.car->transform().position();
+  yard.frames(4);
+  EXPECT_LT(glm::length(yard.car->transform().position() - rest), 0.01f) << "at rest on its own colliders";
+
+  yard.tank->BuyFuel();
+  yard.frames(4);
+  EXPECT_GT(yard.car->speed(), 1) << "refilled, it drives again";
+}
+
+}  // namespace
