@@ -15,6 +15,8 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file (needs a window)");
   auto* script = cli.add_option("--script", options.script, "Play an automation script (see docs/automation.md)");
   cli.add_option("--record", options.record, "Record what you do as an automation script")->excludes(script);
+  cli.add_option("--profile", options.profile,
+                 "Write each frame's stage times to this file (JSON lines); print their median, p99 and maximum at exit");
   cli.add_option("--width", options.width, "Window width, or the screen width headless")->check(CLI::PositiveNumber);
   cli.add_option("--height", options.height, "Window height, or the screen height headless")->check(CLI::PositiveNumber);
   try {

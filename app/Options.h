@@ -18,6 +18,8 @@ struct Options {
   std::string screenshot;
   std::string script;
   std::string record;
+  /// Writes each frame's stage times to this file as JSON lines, and a summary at exit.
+  std::string profile;
   int width = 1280;
   int height = 720;
 };

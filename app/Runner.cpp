@@ -41,6 +41,29 @@ std::string startScene(const Options& options, engine::World& world) {
   return names.empty() ? std::string() : names.front();
 }
 
+// The frame profile of a run: attached to the world while it lives, its summary printed when it
+// goes. A script owns standard output, so with one the summary goes to standard error.
+class ProfileOutput {
+ public:
+  ProfileOutput(const Options& options, engine::World& world)
+      : world_(world), file_(options.profile), summaryOut_(options.script.empty() ? stdout : stderr) {
+    world_.setProfile(&profile_);
+  }
+  ~ProfileOutput() {
+    world_.setProfile(nullptr);
+    if (ok()) std::fputs(profile_.summary().c_str(), summaryOut_);
+  }
+  ProfileOutput(const ProfileOutput&) = delete;
+  ProfileOutput& operator=(const ProfileOutput&) = delete;
+  bool ok() const { return file_.good(); }
+
+ private:
+  engine::World& world_;
+  std::ofstream file_;
+  engine::FrameProfile profile_{&file_};
+  std::FILE* summaryOut_;
+};
+
 int runScript(const Options& options, Session& session) {
   std::ifstream in(options.script);
   if (!in) {
@@ -134,6 +157,15 @@ int run(const Options& options) {
     engine::Settings& settings = session->settings();
     StoredKeys::CurrentLevel().set(settings, options.level);
     StoredKeys::UnlockLevel().createIfAbsent(settings);
+  }
+
+  std::unique_ptr<ProfileOutput> profile;
+  if (!options.profile.empty()) {
+    profile = std::make_unique<ProfileOutput>(options, session->world());
+    if (!profile->ok()) {
+      std::fprintf(stderr, "furrow: cannot write the profile '%s'\n", options.profile.c_str());
+      return 1;
+    }
   }
 
   if (!options.script.empty()) return runScript(options, *session);

@@ -81,6 +81,7 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   adverts::registerAdvertComponents(s->assets_->components());
   registerGameComponents(s->assets_->components());
   engine::registerSceneFiles(world, *s->assets_);
+  s->ui_->setTextureSource([assets = s->assets_.get()](std::string_view name) { return assets->texture(name); });
 
   s->store_ = std::make_unique<Store>(*s->settings_);
   world.addSubsystem(*s->store_);

@@ -9,6 +9,7 @@
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
 #include "game/persistence/PersistenceComponents.h"
+#include "game/store/StoreComponents.h"
 #include "game/vehicles/VehiclesComponents.h"
 #include "game/world/WorldComponents.h"
 
@@ -24,4 +25,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerMachinesComponents(registry);
   registerPersistenceComponents(registry);
   registerWorldComponents(registry);
+  registerStoreComponents(registry);
 }

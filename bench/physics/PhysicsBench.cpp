@@ -1,7 +1,6 @@
 // What a physics step costs in scenes shaped like the game's: a field of static trigger tiles
-// with a vehicle driving over them, and a heap of resting bodies. The step includes the sync
-// that compares every collider with what was built, so these show what that scan costs as the
-// number of colliders grows.
+// with a vehicle driving over them, the same field standing still (a whole frame, the physics'
+// own step, and Bullet's step alone), and a heap of resting bodies.
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,6 +11,10 @@
 #include "packages/vehicle/VehicleInputReader.h"
 
 #include <benchmark/benchmark.h>
+#if __has_include("engine/physics/PhysicsImpl.h")
+#include "engine/physics/PhysicsImpl.h"
+#define FURROW_BULLET_ALONE 1
+#endif
 
 #include <cmath>
 
@@ -52,6 +55,47 @@ void FieldOfTriggerTiles(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FieldOfTriggerTiles)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// What a field tile carries besides its trigger: a component that listens for contacts.
+struct Tile : Component {
+  int entered = 0;
+  void onTriggerEnter(Collider&) override { ++entered; }
+};
+
+// 4,000 trigger tiles with their listeners and nothing moving: a whole frame of one step, the
+// physics' step alone (its sync, Bullet, contacts), and Bullet's own step of the same world.
+void StillTriggerTiles(benchmark::State& state) {
+  Scene s;
+  for (int i = 0; i < 4000; ++i) {
+    Object& tile = s.world.createObject("Tile");
+    tile.transform().setPosition({static_cast<float>(i % 64) * 4.f - 128, 0.1f, static_cast<float>(i / 64) * 4.f - 128});
+    auto& c = tile.addComponent<BoxCollider>();
+    c.size = {4, 0.2f, 4};
+    c.isTrigger = true;
+    tile.addComponent<Tile>();
+  }
+  s.step(5);
+  switch (state.range(0)) {
+    case 0:
+      for (auto _ : state) s.step();
+      state.SetLabel("frame");
+      break;
+    case 1:
+      for (auto _ : state) s.physics.simulate(0.02f);
+      state.SetLabel("physics step");
+      break;
+#ifdef FURROW_BULLET_ALONE
+    case 2: {
+      btDiscreteDynamicsWorld& bullet = detail::PhysicsAccess::bullet(s.physics);
+      for (auto _ : state) bullet.stepSimulation(0.02f, 0, 0.02f);
+      state.SetLabel("Bullet alone");
+      break;
+    }
+#endif
+    default: state.SkipWithError("not in this build");
+  }
+}
+BENCHMARK(StillTriggerTiles)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // Boxes dropped in a heap, then stepped as they settle and sleep.
 void HeapOfBoxes(benchmark::State& state) {

@@ -6,17 +6,14 @@
 namespace engine {
 
 void AnimationSystem::animate() {
-  std::vector<Ref<Animator>> animators;
-  for (Animator* a : world_.findAll<Animator>()) {
-    if (a->isActiveAndEnabled()) animators.emplace_back(a);
-  }
+  const std::vector<Animator*> animators = world_.findAll<Animator>();
   const float deltaTime = world_.time().deltaTime();
-  for (const Ref<Animator>& a : animators) {
-    if (a && a->isActiveAndEnabled()) a->advance(deltaTime);
-  }
-  for (const Ref<Animator>& a : animators) {
-    if (a && a->isActiveAndEnabled()) a->runIkPass();
-  }
+  world_.forEachLive(animators, [&](Animator& a) {
+    if (a.isActiveAndEnabled()) a.advance(deltaTime);
+  });
+  world_.forEachLive(animators, [](Animator& a) {
+    if (a.isActiveAndEnabled()) a.runIkPass();
+  });
 }
 
 }  // namespace engine

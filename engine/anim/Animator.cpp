@@ -3,6 +3,7 @@
 #include "engine/anim/TwoBoneIk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,13 +251,10 @@ void Animator::advanceMotion(const AnimMotion& motion, MotionState& state, float
 }
 
 void Animator::runIkPass() {
-  // A hook may add or destroy components; call over a snapshot and skip the ones gone since.
-  std::vector<std::pair<Component*, std::shared_ptr<bool>>> listeners;
-  for (const auto& c : object().components()) listeners.emplace_back(c.get(), c->life());
-  for (auto& [c, life] : listeners) {
-    if (*life && c->isActiveAndEnabled() && c->started()) c->onIK(0);
-  }
-  if (!alive() || !isActiveAndEnabled()) return;
+  world().forEachLive(object().components(), [](Component& c) {
+    if ((c.stages() & kIkStage) && c.isActiveAndEnabled() && c.started()) c.onIK(0);
+  });
+  if (!isActiveAndEnabled()) return;
 
   limbWarned_.resize(limbs.size(), false);
   for (std::size_t i = 0; i < limbs.size(); ++i) {

@@ -1,5 +1,8 @@
 #include "engine/assets/AssetLibrary.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +81,28 @@ std::shared_ptr<const Json> AssetLibrary::templateJson(std::string_view name, Fi
   }
   templates_.emplace(std::string(name), json);
   return json;
+}
+
+std::shared_ptr<Texture> AssetLibrary::textureAt(std::string_view path) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  std::shared_ptr<Texture> made;
+  if (std::optional<std::string> problem = checkAsset(path)) {
+    logWarning("picture: {}", *problem);
+  } else {
+    std::string error;
+    if (std::optional<Texture> loaded = Texture::loadPng((dir_ / std::string(path)).string(), &error)) {
+      made = std::make_shared<Texture>(std::move(*loaded));
+      made->name = std::string(path);
+    } else {
+      logWarning("picture '{}' cannot be read: {}", path, error);
+    }
+  }
+  textures_.emplace(std::string(path), made);
+  return made;
+}
+
+std::shared_ptr<Texture> AssetLibrary::texture(std::string_view name) {
+  return textureAt("textures/" + std::string(name) + ".png");
 }
 
 std::optional<FieldError> AssetLibrary::readFile(const std::filesystem::path& file, Json& out) {

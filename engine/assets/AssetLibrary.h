@@ -1,6 +1,7 @@
 #pragma once
 // The asset folder and what is read from it: scene files (scenes/NAME.json), templates
-// (templates/NAME.json) and the component registry that makes their components. It joins the
+// (templates/NAME.json), pictures (textures/NAME.png) and the component registry that makes
+// their components. It joins the
 // World as a subsystem, so code that holds only the world (scene builders, spawnTemplate) finds
 // it with world.subsystem<AssetLibrary>(). It must outlive the world it is added to.
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace engine {
+
+class Texture;
 
 class AssetLibrary : public Subsystem {
  public:
@@ -41,6 +44,13 @@ class AssetLibrary : public Subsystem {
   /// The parsed template file, read on first use and kept. Null, with `error` set, when the
   /// template is missing or does not parse (then it is tried again next time).
   std::shared_ptr<const Json> templateJson(std::string_view name, FieldError& error);
+  /// The picture at an asset path ("textures/Snow.png"), read on first use and kept, so every
+  /// user shares one texture. Null, with a warning the first time, for a path that leaves the
+  /// folder or a file that is missing or not a picture.
+  std::shared_ptr<Texture> textureAt(std::string_view path);
+  /// The picture named NAME: textures/NAME.png, as UI pictures name theirs.
+  std::shared_ptr<Texture> texture(std::string_view name);
+
   /// Drops the kept templates, so edited files are read again.
   void forgetTemplates() { templates_.clear(); }
 
@@ -51,6 +61,8 @@ class AssetLibrary : public Subsystem {
   std::filesystem::path dir_;
   ComponentRegistry components_;
   std::map<std::string, std::shared_ptr<const Json>, std::less<>> templates_;
+  // Null for a name already found missing or broken, so it is neither read nor reported again.
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
 
 }  // namespace engine

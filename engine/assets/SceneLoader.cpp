@@ -36,8 +36,7 @@ class FilePaths : public RefPaths {
 
   std::string pathOf(const Object& object) const override { return object.path(); }
   std::string pathOf(const Component& component) const override {
-    const std::string type = library_.components().indexedNameOf(component);
-    return type.empty() ? std::string() : component.object().path() + ":" + type;
+    return library_.components().pathOf(component, component.object().path());
   }
   Object* findObject(std::string_view path) const override {
     if (auto it = scope_.objects.find(path); it != scope_.objects.end()) return it->second;

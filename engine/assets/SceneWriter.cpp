@@ -25,8 +25,7 @@ class TreePaths : public RefPaths {
     return object.path();
   }
   std::string pathOf(const Component& component) const override {
-    const std::string type = registry_.indexedNameOf(component);
-    return type.empty() ? std::string() : pathOf(component.object()) + ":" + type;
+    return registry_.pathOf(component, pathOf(component.object()));
   }
   Object* findObject(std::string_view path) const override { return world_.findPath(path); }
   Component* findComponent(const Object& object, std::string_view type) const override {

@@ -12,18 +12,24 @@ const Time& Component::time() const { return object_->world().time(); }
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (!created_ || !alive() || !object_->activeInHierarchy()) return;
-  if (enabled && !enableHookRan_) {
-    enableHookRan_ = true;
-    onEnable();
-  } else if (!enabled && enableHookRan_) {
-    enableHookRan_ = false;
-    onDisable();
-  }
+  setFlag(enabled_, enabled);
+  if (!created_ || dying_ || !objectActive_ || !alive()) return;
+  if (enabled) runEnable();
+  else runDisable();
 }
 
-bool Component::isActiveAndEnabled() const { return alive() && enabled_ && object_->activeInHierarchy(); }
+void Component::runEnable() {
+  if (enableHookRan_ || dying_) return;
+  enableHookRan_ = true;
+  if (!started_ && !startQueued_) world().queueStart(*this);
+  onEnable();
+}
+
+void Component::runDisable() {
+  if (!enableHookRan_) return;
+  enableHookRan_ = false;
+  onDisable();
+}
 
 RoutineHandle Component::startRoutine(Routine routine) { return world().routines().start(*this, std::move(routine)); }
 

@@ -5,7 +5,6 @@
 #include "engine/core/Trackable.h"
 
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,7 @@ class Hook<R(Args...)> {
   /// Appends a callable that lives as long as `target`.
   void join(const Trackable& target, Function fn) { entries_.push_back({std::move(fn), target.life()}); }
   /// Appends a callable bound to nothing; it stays until the hook is cleared.
-  void join(Function fn) { entries_.push_back({std::move(fn), nullptr}); }
+  void join(Function fn) { entries_.push_back({std::move(fn), Life{}}); }
   /// Appends every entry of another hook, in its order.
   void join(const Hook& other) { entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end()); }
   Hook& operator+=(const Hook& other) {
@@ -72,8 +71,8 @@ class Hook<R(Args...)> {
  private:
   struct Entry {
     Function fn;
-    std::shared_ptr<bool> life;  // null: not bound to a target
-    bool live() const { return fn && (!life || *life); }
+    Life life;  // the empty Life: not bound to a target
+    bool live() const { return fn && (life == Life{} || Lives::live(life)); }
   };
   std::vector<Entry> entries_;
 };

@@ -137,6 +137,8 @@ glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
   return glm::slerp(from, to, std::min(1.f, maxDegrees / a));
 }
 
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 glm::vec3 normalizeSafe(const glm::vec3& v) {
   float len = glm::length(v);
   return len > 1e-5f ? v / len : glm::vec3(0);

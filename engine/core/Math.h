@@ -64,6 +64,8 @@ glm::quat slerp(const glm::quat& a, const glm::quat& b, float t);
 /// Turns towards the target by at most maxDegrees.
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
 
+/// True when no component is infinite or NaN.
+bool finite(const glm::vec3& v);
 /// Unit vector or zero when the input is (nearly) zero.
 glm::vec3 normalizeSafe(const glm::vec3& v);
 glm::vec3 projectOnPlane(const glm::vec3& v, const glm::vec3& normal);

@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -24,6 +25,12 @@ std::string Object::path() const {
 Component& Object::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  if (dying() || !alive()) {
+    logError("'{}' is being destroyed; a component added to it now is refused", path());
+    world_.bury(std::move(component));
+    return c;
+  }
+  c.setFlag(c.objectActive_, activeInHierarchy_);
   components_.push_back(std::move(component));
   world_.registerComponent(c);
   return c;
@@ -40,35 +47,39 @@ void Object::hierarchyChanged() {
   refreshActiveInHierarchy(p ? p->object().activeInHierarchy() : true);
 }
 
+void Object::setActiveInHierarchy(bool active) {
+  activeInHierarchy_ = active;
+  for (const auto& c : components_) c->setFlag(c->objectActive_, active);
+}
+
 void Object::refreshActiveInHierarchy(bool parentActive) {
-  const bool now = activeSelf_ && parentActive;
+  const bool now = activeSelf_ && parentActive && !dying();
   if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
-    // Copy: a hook may add components to this object.
-    std::vector<Component*> list;
-    for (auto& c : components_) list.push_back(c.get());
-    std::vector<std::shared_ptr<bool>> lives;
-    for (Component* c : list) lives.push_back(c->life());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!*lives[i]) continue;
-      Component& c = *list[i];
+    setActiveInHierarchy(now);
+    world_.forEachLive(components_, [&](Component& c) {
+      // A hook turned this object back meanwhile; the call that did it has run the rest.
+      if (activeInHierarchy_ != now) return false;
       if (now) {
-        if (c.created_ && c.enabled_ && !c.enableHookRan_) {
-          c.enableHookRan_ = true;
-          c.onEnable();
-        }
+        if (c.created_ && c.enabled_) c.runEnable();
       } else {
         world_.routines().stopAll(c);
-        if (c.enableHookRan_) {
-          c.enableHookRan_ = false;
-          c.onDisable();
-        }
+        c.runDisable();
       }
-    }
+      return true;
+    });
   }
-  // A hook above may have re-parented or toggled things; follow the current children.
+  // A hook above may have re-parented or toggled things; follow the children as they are now,
+  // and leave any that a hook has moved elsewhere since to their new parent.
   std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) child->object().refreshActiveInHierarchy(activeInHierarchy_);
+  for (Transform* child : children) {
+    if (child->parent() == &transform_) child->object().refreshActiveInHierarchy(activeInHierarchy_);
+  }
+}
+
+void Object::markTree(Teardown to) {
+  if (to == Teardown::None && destroyTarget_) return;
+  teardown_ = to;
+  for (Transform* child : transform_.children()) child->object().markTree(to);
 }
 
 }  // namespace engine

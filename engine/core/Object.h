@@ -6,6 +6,7 @@
 #include "engine/core/Trackable.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -32,7 +33,10 @@ class Object : public Trackable {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer) {
+    layer_ = layer;
+    transform_.notifyWatcher();
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -46,10 +50,18 @@ class Object : public Trackable {
   /// True once destruction has been requested (it happens at the end of the frame).
   bool destroyRequested() const { return destroyRequested_; }
 
+  /// True from the moment its destruction begins: from then on nothing can be created under it,
+  /// moved into it or added to it, and once its disable hooks have run it reads as inactive.
+  bool dying() const { return teardown_ != Teardown::None; }
+
+  /// Adds a component; its creation hook runs now (or when the open World::Batch closes). On a
+  /// dying or destroyed object the component is refused with a log line: it is made, but never
+  /// joins the world and reads as destroyed at once.
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->stages_ = Component::stagesOf<T>();
     T& ref = *c;
     attach(std::move(c));
     return ref;
@@ -112,10 +124,17 @@ class Object : public Trackable {
   friend class Transform;
   Object(World& world, Scene* scene, std::uint64_t id, std::string name);
 
+  // Where an object is in its destruction (World::destroyNow): disabling, it may still be moved
+  // out of the dying tree and so saved; destroying, nothing about it changes any more.
+  enum class Teardown : std::uint8_t { None, Disabling, Destroying };
+
   Component& attach(std::unique_ptr<Component> component);
   /// Runs enable/disable hooks for the subtree after its active-in-hierarchy state may have changed.
   void hierarchyChanged();
   void refreshActiveInHierarchy(bool parentActive);
+  void setActiveInHierarchy(bool active);
+  /// Marks this object and its descendants; `to` None saves a subtree moved out of a dying one.
+  void markTree(Teardown to);
 
   template <class T>
   void collect(std::vector<T*>& out) const {
@@ -139,6 +158,11 @@ class Object : public Trackable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
+  Teardown teardown_ = Teardown::None;
+  // The object a destruction was asked for: it stays dying wherever a hook moves it.
+  bool destroyTarget_ = false;
+  // Some component of this live object was destroyed and awaits the end-of-frame compaction.
+  bool holdsDeadComponents_ = false;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,12 +1,12 @@
 #pragma once
 // A weak reference to an object or component (or an interface one implements). It reads as empty
-// from the moment its target is destroyed, so a stored reference never dangles.
+// from the moment its target is destroyed, so a stored reference never dangles. It is a pointer
+// and a Life: trivially copyable, and checking it is an index and a compare.
 
 #include "engine/core/Trackable.h"
 
 #include <cassert>
 #include <cstddef>
-#include <memory>
 #include <type_traits>
 
 namespace engine {
@@ -23,7 +23,7 @@ class Ref {
 
   void reset(T* target = nullptr) {
     target_ = target;
-    life_.reset();
+    life_ = {};
     if (target) {
       const Trackable* t = trackableOf(target);
       assert(t && "Ref needs a target derived from Trackable");
@@ -32,7 +32,7 @@ class Ref {
     }
   }
 
-  T* get() const { return life_ && *life_ ? target_ : nullptr; }
+  T* get() const { return Lives::live(life_) ? target_ : nullptr; }
   T* operator->() const {
     assert(get() && "dereferencing an empty Ref");
     return get();
@@ -58,7 +58,7 @@ class Ref {
   }
 
   T* target_ = nullptr;
-  std::shared_ptr<const bool> life_;
+  Life life_;
 };
 
 }  // namespace engine

@@ -9,9 +9,15 @@ class Subsystem {
   virtual ~Subsystem() = default;
   /// (1) Read the platform's input events.
   virtual void readInput() {}
+  /// (2) Before each physics step's hooks, which must read the simulated state (the physics puts
+  /// back the poses it showed interpolated).
+  virtual void beginPhysicsStep() {}
   /// (2) One fixed physics step, after the components' physics-step hooks: simulate, then deliver
   /// trigger and collision callbacks.
   virtual void simulate(float /*step*/) {}
+  /// (2) After the frame's physics steps, also when none ran: `fraction` is how far scaled time
+  /// has gone into the next step, in [0, 1) (the physics shows interpolated poses).
+  virtual void endPhysicsSteps(float /*fraction*/) {}
   /// (4) Deliver UI pointer events, before the components' frame hooks.
   virtual void pointerEvents() {}
   /// (7) Animation and inverse kinematics.

@@ -30,6 +30,14 @@ void Time::setMaximumDeltaTime(float seconds) {
   maximumDeltaTime_ = seconds;
 }
 
+void Time::setMaximumPhysicsSteps(int steps) {
+  if (steps < 1) {
+    logError("a frame must be allowed at least one physics step, got {}", steps);
+    return;
+  }
+  maximumPhysicsSteps_ = steps;
+}
+
 void Time::beginFrame(double realSeconds) {
   ++frameCount_;
   realSeconds = std::max(0.0, realSeconds);

@@ -24,6 +24,10 @@ class Time {
   /// The cap on one frame's real length before scaling, so a stall does not become a huge step.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void setMaximumDeltaTime(float seconds);
+  /// The most physics steps one frame runs (8); scaled time beyond them is dropped, so a stall at
+  /// a high time scale does not become a burst of steps that stalls the next frame in turn.
+  int maximumPhysicsSteps() const { return maximumPhysicsSteps_; }
+  void setMaximumPhysicsSteps(int steps);
   /// The number of the frame in progress (from 1), or of the last one between frames.
   std::int64_t frameCount() const { return frameCount_; }
   std::int64_t physicsStepCount() const { return physicsStepCount_; }
@@ -43,6 +47,7 @@ class Time {
   double realTime_ = 0;
   float timeScale_ = 1;
   float maximumDeltaTime_ = 1.0f / 3.0f;
+  int maximumPhysicsSteps_ = 8;
   std::int64_t frameCount_ = 0;
   std::int64_t physicsStepCount_ = 0;
   bool inPhysicsStep_ = false;

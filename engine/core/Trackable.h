@@ -1,28 +1,28 @@
 #pragma once
-// Anything a weak reference can point at. The liveness flag outlives the object, so a reference
-// can tell "gone" from "still here" without the object having to know who refers to it.
+// Anything a weak reference can point at. Its Life outlives it, so a reference can tell "gone"
+// from "still here" without the object having to know who refers to it.
 
-#include <memory>
+#include "engine/core/Life.h"
 
 namespace engine {
 
 class Trackable {
  public:
-  Trackable() = default;
+  Trackable() : life_(Lives::acquire()) {}
   // A copy is a new thing with a life of its own; references to the original do not follow it.
-  Trackable(const Trackable&) : life_(std::make_shared<bool>(true)) {}
+  Trackable(const Trackable&) : Trackable() {}
   Trackable& operator=(const Trackable&) { return *this; }
-  virtual ~Trackable() { *life_ = false; }
+  virtual ~Trackable() { Lives::release(life_); }
 
-  bool alive() const { return *life_; }
-  const std::shared_ptr<bool>& life() const { return life_; }
+  bool alive() const { return Lives::live(life_); }
+  Life life() const { return life_; }
 
  protected:
   /// From now on every reference to this reads as empty, even while the memory still exists.
-  void markDestroyed() { *life_ = false; }
+  void markDestroyed() { Lives::release(life_); }
 
  private:
-  std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
+  Life life_;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 
 void Transform::markDirty() {
   ++version_;
+  notifyWatcher();
   if (dirty_) {
     // Already dirty means every descendant is too, except those added since: check them anyway.
     for (Transform* c : children_) {
@@ -53,6 +54,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     logError("cannot make '{}' a child of its own descendant '{}'", object_.name(), parent->object_.name());
     return;
   }
+  if (parent && (parent->object_.dying() || !parent->object_.alive())) {
+    logError("cannot move '{}' under '{}': that object is being destroyed", object_.path(), parent->object_.path());
+    return;
+  }
+  if (object_.teardown_ == Object::Teardown::Destroying || !object_.alive()) {
+    logError("cannot move '{}': it is being destroyed", object_.path());
+    return;
+  }
   glm::vec3 p = position();
   glm::quat q = rotation();
   glm::vec3 s = lossyScale();
@@ -74,6 +83,10 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   }
   // A root carries its tree's scene; a new root keeps the scene it was in.
   if (!parent_) object_.scene_ = scene;
+  // Moved out of a tree whose disable hooks are running: it is no longer part of what goes.
+  if (object_.teardown_ == Object::Teardown::Disabling && !(parent_ && parent_->object_.dying())) {
+    object_.markTree(Object::Teardown::None);
+  }
   dirty_ = false;
   markDirty();
   object_.hierarchyChanged();

@@ -13,8 +13,20 @@
 namespace engine {
 
 class Object;
+class Transform;
 
 enum class Space { World, Self };
+
+/// Told when a watched transform's world placement may have changed (it, or something above it,
+/// moved or was re-parented) or its object's layer changed, so a subsystem that mirrors objects
+/// (the physics' static colliders) hears of changes instead of comparing every object each step.
+class TransformWatcher {
+ public:
+  virtual void transformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 class Transform {
  public:
@@ -80,12 +92,18 @@ class Transform {
 
   /// Counts every change of placement, so watchers (physics, renderer) can skip unchanged ones.
   std::uint64_t version() const { return version_; }
+  /// One watcher per transform; null stops watching.
+  void setWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+  TransformWatcher* watcher() const { return watcher_; }
 
  private:
   friend class World;
   friend class Object;
   void markDirty();
   void detachFromParent();
+  void notifyWatcher() {
+    if (watcher_) watcher_->transformChanged(*this);
+  }
 
   Object& object_;
   Transform* parent_ = nullptr;
@@ -97,6 +115,7 @@ class Transform {
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
   std::uint64_t version_ = 0;
+  TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

@@ -28,19 +28,23 @@ void Collider::onCreate() {
   }
 }
 
-void Collider::onEnable() {
-  if (physics_) physics_->markDirty();
+void Collider::markChanged() {
+  if (physics_) physics_->changed(*this);
 }
+
+void Collider::onEnable() { markChanged(); }
 
 void Collider::onDisable() {
   if (!physics_) return;
   physics_->endContacts(*this);
-  physics_->markDirty();
+  physics_->changed(*this);
 }
 
 void Collider::onDestroy() {
   if (physics_) physics_->remove(*this);
 }
+
+void Collider::onFieldsWritten() { markChanged(); }
 
 
 void Collider::describe(Fields& f) {

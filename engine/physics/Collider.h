@@ -5,9 +5,11 @@
 // static. A trigger reports overlaps and lets everything pass through. The collider's object's
 // layer is its collision layer.
 //
-// Settings are plain fields so scene files and copies can write them; the physics compares them
-// with what it built at the start of every step and rebuilds what changed. A derived collider that
-// overrides one of the hooks below must call this class's version.
+// Settings are plain fields so scene files and copies can write them. The physics reads them when
+// the collider is added or enabled, and again after markChanged(): scene files, copies, scripts
+// and setMesh call it themselves; code that writes a collider's fields later calls it too. (The
+// colliders of a body are also read every step, as their body's parts move.) A derived collider
+// that overrides one of the hooks below must call this class's version.
 
 #include "engine/core/Component.h"
 
@@ -50,12 +52,15 @@ class Collider : public Component {
   RigidBody* attachedRigidbody() const;
   /// The physics this collider is registered with, or null in a world without one.
   PhysicsWorld* physics() const { return physics_; }
+  /// Tells the physics the settings changed: it reads them again before the next step or query.
+  void markChanged();
 
   void onCreate() override;
   void onEnable() override;
   /// Ends this collider's contacts at once: both sides hear the exit.
   void onDisable() override;
   void onDestroy() override;
+  void onFieldsWritten() override;
   void describe(Fields& f) override;
 
  private:

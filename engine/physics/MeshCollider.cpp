@@ -9,6 +9,13 @@ void MeshCollider::setMesh(std::vector<glm::vec3> positions, std::vector<std::ui
   indices_ = std::move(indices);
   uvs_ = std::move(uvs);
   ++revision_;
+  markChanged();
+}
+
+void MeshCollider::onFieldsWritten() {
+  // The data came in through the fields, not setMesh: it is new data all the same.
+  ++revision_;
+  Collider::onFieldsWritten();
 }
 
 ShapeDesc MeshCollider::shape() const { return {.kind = ShapeDesc::Kind::Mesh, .revision = revision_}; }

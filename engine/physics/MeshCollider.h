@@ -31,6 +31,7 @@ class MeshCollider : public Collider {
   std::uint64_t revision() const { return revision_; }
 
   ShapeDesc shape() const override;
+  void onFieldsWritten() override;
   void describe(Fields& f) override;
 
  private:

@@ -2,6 +2,7 @@
 // Internal to engine/physics: what the physics keeps for each of its components, and the glue
 // between glm and Bullet. Nothing outside this module includes it (tests may).
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/RigidBody.h"
@@ -39,6 +40,16 @@ struct Pose {
 inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
 inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), glm::normalize(toGlm(t.getRotation()))}; }
 
+inline Pose worldPose(const Transform& t) { return {t.position(), t.rotation()}; }
+
+/// Bullet's per-axis factors for a body's Freeze bits.
+inline btVector3 linearFactor(std::uint8_t c) {
+  return {c & Freeze::PositionX ? 0.f : 1.f, c & Freeze::PositionY ? 0.f : 1.f, c & Freeze::PositionZ ? 0.f : 1.f};
+}
+inline btVector3 angularFactor(std::uint8_t c) {
+  return {c & Freeze::RotationX ? 0.f : 1.f, c & Freeze::RotationY ? 0.f : 1.f, c & Freeze::RotationZ ? 0.f : 1.f};
+}
+
 struct BodySlot;
 struct ColliderSlot;
 
@@ -75,7 +86,7 @@ struct BodyParams {
 
 struct BodySlot {
   RigidBody* rb = nullptr;
-  std::shared_ptr<bool> life;
+  Life life;
   std::uint64_t seq = 0;
   // A second body on an object that has one; it never simulates.
   bool duplicate = false;
@@ -85,6 +96,8 @@ struct BodySlot {
   std::unique_ptr<btEmptyShape> empty;
   /// The colliders of the compound, in registration order: child i of the compound is children[i].
   std::vector<ColliderSlot*> children;
+  /// Triggers riding on the body as objects of their own, placed after every step.
+  std::vector<ColliderSlot*> riders;
   ObjectTag tag;
 
   BodyParams params;
@@ -105,6 +118,12 @@ struct BodySlot {
   bool moving = false;  // a kinematic sweep is under way this step
   Pose moveTarget;
 
+  // Interpolation: the simulated poses before and after the last step, and the transform's
+  // version once the world was shown a pose between them (a different version means code moved it).
+  Pose previous, current;
+  std::uint64_t shownVersion = 0;
+  bool stepped = false;  // previous and current hold a step
+
   bool simulated() const { return bt != nullptr; }
   bool kinematic() const { return params.isKinematic; }
 };
@@ -113,7 +132,7 @@ struct ColliderSlot {
   enum class Mode : std::uint8_t { None, Child, Own };
 
   Collider* c = nullptr;
-  std::shared_ptr<bool> life;
+  Life life;
   std::uint64_t seq = 0;
 
   Mode mode = Mode::None;
@@ -133,8 +152,13 @@ struct ColliderSlot {
   int layer = 0;
   /// Placement in the owner's body frame (before the centre-of-mass shift), centre included.
   Pose rel;
-  std::uint64_t seenVersion = ~0ull;
   bool warnedMeshOnBody = false;
+  /// Where a static collider was last placed.
+  Pose placed;
+  /// Waiting in the list of colliders to look at in the next sync.
+  bool queued = false;
+  /// Static: its object's transform tells the physics when it moves.
+  bool watched = false;
 };
 
 /// A joint's settings as they were last built.
@@ -150,7 +174,7 @@ struct JointParams {
 
 struct JointSlot {
   ConfigurableJoint* j = nullptr;
-  std::shared_ptr<bool> life;
+  Life life;
   std::uint64_t seq = 0;
 
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;

@@ -17,15 +17,24 @@
 //      a fixed order (by the colliders' registration order), to the components of each collider's
 //      object and of its body's object: both sides of every pair hear every event.
 //
+// The sync reads every body and the colliders on bodies each step; a static collider only when it
+// changed: added, enabled or disabled, moved (it or an ancestor), its layer set, a body added or
+// removed above it, or its fields written by reflection or followed by Collider::markChanged().
+//
+// Interpolated bodies (RigidBody::interpolate): after the frame's steps their transforms show the
+// pose between the last two steps that scaled time has reached, so everything outside the steps
+// sees smooth motion; before the next step the simulated pose is put back. A shown pose is not a
+// move: it never reaches Bullet. Code that moves such a transform between steps moves the body
+// (RigidBody::teleport does it and also forgets the motion in between).
+//
 // Contact rules: a trigger pair counts when at least one side has a body (kinematic included); a
 // collision needs at least one dynamic body; two colliders of one body never touch; layers follow
 // the matrix in layers(). Surfaces within kContactOffset of each other count as touching. Stay is
 // heard every step while a pair touches; disabling a collider, deactivating or destroying its
 // object ends its contacts at once with exit events.
 //
-// Queries see the world as of the last step, plus anything added or enabled since (they sync
-// first); a static collider moved by code since the last step is seen at its new place only after
-// the next step.
+// Queries see the world as of the last step, plus anything added, enabled or changed since (they
+// sync first), with bodies at their simulated poses.
 
 #include "engine/core/Hook.h"
 #include "engine/core/Subsystem.h"
@@ -44,6 +53,9 @@ class Collider;
 class ConfigurableJoint;
 class RigidBody;
 class World;
+namespace detail {
+struct PhysicsAccess;
+}
 
 class PhysicsWorld : public Subsystem {
  public:
@@ -64,7 +76,9 @@ class PhysicsWorld : public Subsystem {
   int solverIterations() const;
   void setSolverIterations(int iterations);
 
+  void beginPhysicsStep() override;
   void simulate(float step) override;
+  void endPhysicsSteps(float fraction) override;
 
   /// The nearest hit along the ray within maxDistance. A zero or non-finite direction is reported
   /// and hits nothing; a ray that starts inside a collider does not hit that collider.
@@ -91,6 +105,7 @@ class PhysicsWorld : public Subsystem {
   friend class Collider;
   friend class RigidBody;
   friend class ConfigurableJoint;
+  friend struct detail::PhysicsAccess;
   struct Impl;
 
   // Called by the components' hooks.
@@ -101,6 +116,10 @@ class PhysicsWorld : public Subsystem {
   void remove(RigidBody& body);
   void remove(ConfigurableJoint& joint);
   void endContacts(Collider& collider);
+  /// The collider's settings or state changed: look at it in the next sync.
+  void changed(Collider& collider);
+  /// Moves the simulated body to its transform's pose now and forgets its interpolation history.
+  void teleport(RigidBody& body);
   void markDirty();
 
   World& world_;

@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsDetail.h"
@@ -16,7 +17,9 @@ using detail::toGlm;
 
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool usable(const glm::quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && glm::length(q) != 0;
+}
 
 glm::vec3 freezeMask(std::uint8_t c, bool rotation) {
   const int shift = rotation ? 3 : 0;
@@ -45,6 +48,25 @@ void RigidBody::setCenterOfMass(const glm::vec3& local) {
 glm::vec3 RigidBody::worldCenterOfMass() const {
   if (slot_ && slot_->simulated()) return toGlm(slot_->bt->getCenterOfMassPosition());
   return transform().transformPoint(centerOfMass());
+}
+
+glm::vec3 RigidBody::position() const {
+  if (slot_ && slot_->simulated()) return toGlm(slot_->bt->getWorldTransform() * toBt(-slot_->com));
+  return transform().position();
+}
+
+glm::quat RigidBody::rotation() const {
+  if (slot_ && slot_->simulated()) return glm::normalize(toGlm(slot_->bt->getWorldTransform().getRotation()));
+  return transform().rotation();
+}
+
+void RigidBody::teleport(const glm::vec3& position, const glm::quat& rotation) {
+  if (!finite(position) || !usable(rotation)) {
+    logWarning("RigidBody on '{}': teleport needs a finite position and rotation; not moved", object().path());
+    return;
+  }
+  transform().setPositionAndRotation(position, glm::normalize(rotation));
+  if (physics_) physics_->teleport(*this);
 }
 
 glm::vec3 RigidBody::velocity() const {
@@ -139,8 +161,7 @@ void RigidBody::movePosition(const glm::vec3& position) {
 }
 
 void RigidBody::moveRotation(const glm::quat& rotation) {
-  if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
-      !std::isfinite(rotation.w) || glm::length(rotation) == 0) {
+  if (!usable(rotation)) {
     logWarning("RigidBody on '{}': rotation must be finite and non-zero; not turned", object().path());
     return;
   }
@@ -186,6 +207,7 @@ void RigidBody::describe(Fields& f) {
   f("constraints", constraints);
   f("automaticCenterOfMass", automaticCenterOfMass);
   f("customCenterOfMass", customCenterOfMass);
+  f("interpolate", interpolate);
 }
 
 }  // namespace engine

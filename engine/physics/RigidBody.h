@@ -6,8 +6,16 @@
 // dynamic ones without being pushed back.
 //
 // Moving a body's transform (or an ancestor's) teleports it: position and rotation jump, velocity
-// stays. movePosition/moveRotation instead sweep a kinematic body through the next step, so what
-// it pushes gains the speed of the move.
+// stays. teleport() says so outright and applies at once; use it wherever code places a body (a
+// level start, a spawned trailer put at its point, a restored pose). movePosition/moveRotation
+// instead sweep a kinematic body through the next step, so what it pushes gains the speed of the
+// move.
+//
+// With `interpolate` on, the transform holds, outside physics steps, the pose between the body's
+// last two steps that scaled time has reached, so frame hooks, cameras, the UI and rendering see
+// smooth motion although steps and frames do not line up; position() and rotation(), and
+// everything inside a physics step, read the simulated pose. Turn it on for what the camera
+// follows or a player watches move: drivable vehicles, towed equipment, loads.
 //
 // Settings are plain fields, applied at the start of the next physics step. Forces added at any
 // time act during the next step and are then cleared. Units: metres, kilograms, seconds, newtons;
@@ -66,6 +74,14 @@ class RigidBody : public Component {
   bool automaticCenterOfMass = true;
   /// The centre of mass in the object's local space, used while automaticCenterOfMass is false.
   glm::vec3 customCenterOfMass{0};
+  /// Show the pose between steps outside them (see above).
+  bool interpolate = false;
+
+  /// The simulated pose: where the body is for the physics, whatever its transform shows.
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  /// Puts the body here now, keeping its velocity, with no motion in between to show.
+  void teleport(const glm::vec3& position, const glm::quat& rotation);
 
   /// The centre of mass in local space: the custom one, or the one the colliders give.
   glm::vec3 centerOfMass() const;

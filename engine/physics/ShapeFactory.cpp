@@ -1,6 +1,7 @@
 #include "engine/physics/ShapeFactory.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/MeshCollider.h"
 
@@ -18,8 +19,6 @@ constexpr float kMargin = 0.04f;
 constexpr float kSmallest = 1e-3f;
 
 float usable(float v) { return std::isfinite(v) ? std::max(std::abs(v), kSmallest) : kSmallest; }
-
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The larger of the two scale factors across a round shape's long axis.
 float crossScale(const glm::vec3& s, int axis) {

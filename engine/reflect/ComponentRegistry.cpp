@@ -52,6 +52,11 @@ std::string ComponentRegistry::nameOf(const Component& component) const {
   return e ? e->name : std::string();
 }
 
+std::string ComponentRegistry::pathOf(const Component& component, const std::string& objectPath) const {
+  const std::string type = indexedNameOf(component);
+  return type.empty() ? std::string() : objectPath + ":" + type;
+}
+
 std::string ComponentRegistry::indexedNameOf(const Component& component) const {
   const Entry* e = find(component);
   if (!e) return {};

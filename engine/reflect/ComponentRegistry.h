@@ -38,7 +38,11 @@ class ComponentRegistry {
   bool registerComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "only components are registered");
     static_assert(std::is_default_constructible_v<T>, "scene files make components, so they need a default constructor");
-    return add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+    return add(std::move(name), typeid(T), [] {
+      auto c = std::make_unique<T>();
+      c->stages_ = Component::stagesOf<T>();
+      return std::unique_ptr<Component>(std::move(c));
+    });
   }
   /// Registering the same type under the same name again is harmless. A name or a type already
   /// taken by something else is refused with an error line and false.
@@ -51,6 +55,9 @@ class ComponentRegistry {
   std::unique_ptr<Component> create(std::string_view name) const;
   /// The registered name of the component's type; empty when it is not registered.
   std::string nameOf(const Component& component) const;
+  /// How text names a component: its object's path, a colon and its indexed name
+  /// ("Canvas/Panel:Slider[1]"); empty when its type is not registered.
+  std::string pathOf(const Component& component, const std::string& objectPath) const;
   /// "Slider", or "Slider[1]" for the second Slider on its object; empty when not registered.
   std::string indexedNameOf(const Component& component) const;
   /// The live component that "Slider" or "Slider[1]" names on `object`, or null.

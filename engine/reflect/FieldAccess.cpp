@@ -82,7 +82,9 @@ std::optional<FieldError> FieldAccess::withField(std::string_view objectPath, st
   if (auto error = findField({component, &typeOf<Component>()}, rest, slot, registry_.nameOf(*component))) {
     return located(error);
   }
-  return inside(use(slot));
+  if (auto error = use(slot)) return inside(error);
+  if (changes && component->created()) component->onFieldsWritten();
+  return std::nullopt;
 }
 
 std::optional<FieldError> FieldAccess::read(std::string_view objectPath, std::string_view fieldPath, Json& out) const {

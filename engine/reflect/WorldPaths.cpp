@@ -8,8 +8,7 @@ namespace engine {
 std::string WorldPaths::pathOf(const Object& object) const { return object.path(); }
 
 std::string WorldPaths::pathOf(const Component& component) const {
-  const std::string type = registry_.indexedNameOf(component);
-  return type.empty() ? std::string() : component.object().path() + ":" + type;
+  return registry_.pathOf(component, component.object().path());
 }
 
 Object* WorldPaths::findObject(std::string_view path) const { return world_.findPath(path); }

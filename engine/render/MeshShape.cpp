@@ -1,5 +1,6 @@
 #include "engine/render/MeshShape.h"
 
+#include "engine/core/Math.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/BitEqual.h"
 #include "engine/render/MeshFactory.h"
@@ -102,13 +103,68 @@ std::optional<Mesh> MeshShape::build(std::string& problem) const {
   if (shape == "cone") {
     return MeshFactory::cone(magnitude(radius, "radius", problem), magnitude(height, "height", problem), seg());
   }
-  problem = fmt::format("unknown shape '{}' (known: box, plane, cylinder, sphere, cone)", shape);
+  if (shape == "parts") return buildParts(problem);
+  problem = fmt::format("unknown shape '{}' (known: box, plane, cylinder, sphere, cone, parts)", shape);
   return std::nullopt;
 }
 
+std::optional<Mesh> MeshShape::buildParts(std::string& problem) const {
+  std::vector<glm::vec3> positions, normals;
+  std::vector<glm::vec2> uvs;
+  std::vector<std::vector<std::uint32_t>> subMeshes(1);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const MeshPart& part = parts[i];
+    if (part.shape.shape == "parts") {
+      note(problem, fmt::format("part {} holds parts, which a part cannot; left out", i));
+      continue;
+    }
+    std::string trouble;
+    std::optional<Mesh> piece = part.shape.build(trouble);
+    if (!trouble.empty()) note(problem, fmt::format("part {}: {}", i, trouble));
+    if (!piece) continue;
+    int target = part.subMesh;
+    if (target < 0 || target > kMaxSubMesh) {
+      const int used = std::clamp(target, 0, kMaxSubMesh);
+      note(problem, fmt::format("part {}: subMesh {} is outside 0..{}, {} used", i, target, kMaxSubMesh, used));
+      target = used;
+    }
+    const glm::quat turn = eulerToQuat(part.rotation);
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    for (const glm::vec3& p : piece->positions()) positions.push_back(part.position + turn * p);
+    for (const glm::vec3& n : piece->normals()) normals.push_back(turn * n);
+    uvs.insert(uvs.end(), piece->uvs().begin(), piece->uvs().end());
+    if (static_cast<std::size_t>(target) >= subMeshes.size()) subMeshes.resize(static_cast<std::size_t>(target) + 1);
+    auto& indices = subMeshes[static_cast<std::size_t>(target)];
+    for (std::uint32_t index : piece->indices()) indices.push_back(base + index);
+  }
+  Mesh mesh;
+  mesh.name = "parts";
+  mesh.setPositions(std::move(positions));
+  mesh.setNormals(std::move(normals));
+  mesh.setUvs(std::move(uvs));
+  for (std::size_t s = 0; s < subMeshes.size(); ++s) mesh.setIndices(std::move(subMeshes[s]), s);
+  return mesh;
+}
+
 bool MeshShape::sameAs(const MeshShape& o) const {
+  if (parts.size() != o.parts.size()) return false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!parts[i].sameAs(o.parts[i])) return false;
+  }
   return shape == o.shape && bitEqual(size, o.size) && bitEqual(radius, o.radius) && bitEqual(height, o.height) &&
          segments == o.segments && rings == o.rings && cellsX == o.cellsX && cellsZ == o.cellsZ;
+}
+
+bool MeshPart::sameAs(const MeshPart& o) const {
+  return shape.sameAs(o.shape) && bitEqual(position, o.position) && bitEqual(rotation, o.rotation) &&
+         subMesh == o.subMesh;
+}
+
+void MeshPart::describe(Fields& f) {
+  shape.describe(f);
+  f("position", position);
+  f("rotation", rotation);
+  f("subMesh", subMesh);
 }
 
 void MeshShape::describe(Fields& f) {
@@ -120,6 +176,7 @@ void MeshShape::describe(Fields& f) {
   f("rings", rings);
   f("cellsX", cellsX);
   f("cellsZ", cellsZ);
+  f("parts", parts);
 }
 
 }  // namespace engine

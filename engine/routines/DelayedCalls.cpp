@@ -15,7 +15,7 @@ void DelayedCalls::add(const Component& owner, std::string name, float seconds, 
 
 bool DelayedCalls::pending(const Component& owner, std::string_view name) const {
   return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return !c.cancelled && *c.ownerLife && c.owner == &owner && (name.empty() || c.name == name);
+    return !c.cancelled && Lives::live(c.ownerLife) && c.owner == &owner && (name.empty() || c.name == name);
   });
 }
 
@@ -31,7 +31,7 @@ void DelayedCalls::run() {
   std::vector<std::size_t> dueIndices;
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     const Call& c = calls_[i];
-    if (!c.cancelled && *c.ownerLife && c.frame < frame && c.due <= now) dueIndices.push_back(i);
+    if (!c.cancelled && Lives::live(c.ownerLife) && c.frame < frame && c.due <= now) dueIndices.push_back(i);
   }
   std::sort(dueIndices.begin(), dueIndices.end(), [&](std::size_t a, std::size_t b) {
     return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].order < calls_[b].order;
@@ -41,7 +41,7 @@ void DelayedCalls::run() {
   for (std::size_t i : dueIndices) orders.push_back(calls_[i].order);
   for (std::uint64_t order : orders) {
     auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == order; });
-    if (it == calls_.end() || it->cancelled || !*it->ownerLife) continue;
+    if (it == calls_.end() || it->cancelled || !Lives::live(it->ownerLife)) continue;
     std::function<void()> fn = it->fn;
     if (it->interval > 0) {
       it->due += it->interval;
@@ -51,7 +51,7 @@ void DelayedCalls::run() {
     }
     if (fn) fn();
   }
-  std::erase_if(calls_, [](const Call& c) { return c.cancelled || !*c.ownerLife; });
+  std::erase_if(calls_, [](const Call& c) { return c.cancelled || !Lives::live(c.ownerLife); });
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
 // Calls scheduled by name on a component, due after a span of scaled time.
 
+#include "engine/core/Life.h"
+
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ class DelayedCalls {
  private:
   struct Call {
     const Component* owner;
-    std::shared_ptr<bool> ownerLife;
+    Life ownerLife;
     std::string name;
     double due;
     float interval;

@@ -8,20 +8,29 @@ namespace engine {
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
-  if (p.continuation) return p.continuation;
-  if (p.run) p.run->finished = true;
+  if (!p.continuation) {
+    if (p.run) p.run->finished = true;
+  } else if (!(p.run && p.run->failed)) {
+    return p.continuation;
+  }
   return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
   // Game code reports failures by skipping, not by throwing; an escaped exception is a bug, and
-  // ending the routine keeps the frame loop alive.
+  // ending the routine keeps the frame loop alive. The routines awaiting it end with it: going on
+  // as if it had finished would run their next steps on work that never happened.
+  const char* awaited = continuation ? "; the routines awaiting it end too" : "";
   try {
     throw;
   } catch (const std::exception& e) {
-    logError("routine ended by an exception: {}", e.what());
+    logError("routine ended by an exception: {}{}", e.what(), awaited);
   } catch (...) {
-    logError("routine ended by an unknown exception");
+    logError("routine ended by an unknown exception{}", awaited);
+  }
+  if (run) {
+    run->failed = true;
+    run->stopped = true;
   }
 }
 

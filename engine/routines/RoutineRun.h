@@ -1,11 +1,11 @@
 #pragma once
 // One running routine with everything the scheduler needs to decide when to resume it.
 
+#include "engine/core/Life.h"
 #include "engine/routines/Routine.h"
 
 #include <coroutine>
 #include <cstdint>
-#include <memory>
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class RoutineRun {
   const RoutineScheduler* scheduler = nullptr;
   Routine root;
   Component* owner = nullptr;
-  std::shared_ptr<bool> ownerLife;
+  Life ownerLife;
 
   Wait wait;
   double dueTime = 0;            // scaled or real time, by wait kind
@@ -28,6 +28,8 @@ class RoutineRun {
   bool resuming = false;
   bool stopped = false;
   bool finished = false;
+  // An exception escaped one of its routines: nothing that awaited it goes on.
+  bool failed = false;
 
   bool over() const { return stopped || finished; }
 };

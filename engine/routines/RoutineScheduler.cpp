@@ -75,7 +75,7 @@ void RoutineScheduler::stopAll(const Component& owner) {
 }
 
 bool RoutineScheduler::ownerGone(const RoutineRun& run) const {
-  return !*run.ownerLife || !run.owner->object().activeInHierarchy();
+  return !Lives::live(run.ownerLife) || !run.owner->object().activeInHierarchy();
 }
 
 bool RoutineScheduler::due(const RoutineRun& run) const {

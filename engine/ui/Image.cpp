@@ -63,7 +63,11 @@ std::vector<Image::Quad> Image::quads(const Rect& rect, glm::vec2 pictureSize) c
       r.height = h;
     }
   }
-  if (type == Type::Simple) {
+  if (type == Type::Sliced && pictureSize.x > 0 && pictureSize.y > 0) {
+    sliced(r, uv, pictureSize, out);
+    return out;
+  }
+  if (type != Type::Filled) {
     out.push_back(box(r, uv));
     return out;
   }
@@ -112,6 +116,32 @@ void Image::radial(const Rect& rect, const Rect& uv, float amount, std::vector<Q
   }
 }
 
+void Image::sliced(const Rect& rect, const Rect& uv, glm::vec2 pictureSize, std::vector<Quad>& out) const {
+  const glm::vec4 edge = glm::max(border, glm::vec4(0));
+  const float scale = std::isfinite(borderScale) ? std::max(borderScale, 0.f) : 1.f;
+  // Where the cuts fall, along one axis: on screen and in the picture.
+  auto cuts = [&](float start, float length, float uvStart, float uvLength, float low, float high, float pixels) {
+    float a = low * scale, b = high * scale;
+    if (a + b > length && a + b > 0) {
+      const float share = length / (a + b);
+      a *= share;
+      b *= share;
+    }
+    const float ua = low / pixels * uvLength, ub = high / pixels * uvLength;
+    return std::pair<std::array<float, 4>, std::array<float, 4>>{
+        {start, start + a, start + length - b, start + length}, {uvStart, uvStart + ua, uvStart + uvLength - ub, uvStart + uvLength}};
+  };
+  const auto [xs, us] = cuts(rect.x, rect.width, uv.x, uv.width, edge.x, edge.z, pictureSize.x);
+  const auto [ys, vs] = cuts(rect.y, rect.height, uv.y, uv.height, edge.y, edge.w, pictureSize.y);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+      if (!(piece.width > 0 && piece.height > 0)) continue;
+      out.push_back(box(piece, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]}));
+    }
+  }
+}
+
 void Image::paint(UiPainter& painter, const RectGeometry& geometry) {
   const Texture* tex = painter.texture(shownPicture());
   const glm::vec2 size = tex ? glm::vec2(tex->width(), tex->height()) : glm::vec2(0);
@@ -132,6 +162,8 @@ void Image::describe(Fields& f) {
   f("fillOrigin", fillOrigin);
   f("fillAmount", fillAmount);
   f("fillClockwise", fillClockwise);
+  f("border", border);
+  f("borderScale", borderScale);
 }
 
 }  // namespace engine

@@ -8,11 +8,17 @@
 // at the middle of the origin's edge (Top is twelve o'clock) and turns clockwise on screen, or
 // anticlockwise when `fillClockwise` is off; it runs in the rectangle's own proportions, so a
 // quarter of a wide rectangle reaches exactly its corner.
+//
+// Sliced mode keeps a picture's edges unstretched, so one rounded-corner picture serves buttons
+// and panels of any size: `border` (left, top, right, bottom, in the picture's pixels) marks the
+// edges, drawn `borderScale` reference units per pixel; only the middle stretches. A rectangle
+// too small for both borders shares its size between them. Without a picture it draws as Simple.
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Picture.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <array>
 #include <vector>
@@ -21,7 +27,7 @@ namespace engine {
 
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   enum class FillOrigin { Left, Right, Bottom, Top };
 
@@ -34,6 +40,9 @@ class Image : public Graphic {
   /// 0..1; values outside are clamped, anything not a number shows nothing.
   float fillAmount = 1;
   bool fillClockwise = true;
+  /// Sliced edges in picture pixels: x left, y top, z right, w bottom.
+  glm::vec4 border{0, 0, 0, 0};
+  float borderScale = 1;
 
   /// One drawn piece in the element's own units: corners top-left, top-right, bottom-right,
   /// bottom-left (a triangle repeats its last corner).
@@ -53,6 +62,7 @@ class Image : public Graphic {
 
  private:
   void radial(const Rect& rect, const Rect& uv, float amount, std::vector<Quad>& out) const;
+  void sliced(const Rect& rect, const Rect& uv, glm::vec2 pictureSize, std::vector<Quad>& out) const;
 
   Picture statePicture_;
 };

@@ -7,7 +7,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -26,6 +28,8 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.registerComponent<EventTrigger>("EventTrigger");
   registry.registerComponent<Slider>("Slider");
   registry.registerComponent<Scrollbar>("Scrollbar");
+  registry.registerComponent<ScrollView>("ScrollView");
+  registry.registerComponent<RectMask>("RectMask");
   registry.registerComponent<Toggle>("Toggle");
   registry.registerComponent<ToggleOnClick>("ToggleOnClick");
   registry.registerComponent<Dropdown>("Dropdown");

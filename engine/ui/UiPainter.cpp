@@ -4,6 +4,7 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -15,9 +16,22 @@ void UiPainter::quad(const std::array<glm::vec2, 4>& corners, const std::array<g
   for (const glm::vec2& c : corners) {
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
   }
-  if (batches_.empty() || batches_.back().texture != texture) batches_.push_back({texture, vertices_.size(), 0});
+  if (scissor_ && (scissor_->width <= 0 || scissor_->height <= 0)) return;
+  if (batches_.empty() || batches_.back().texture != texture || batches_.back().scissor != scissor_) {
+    batches_.push_back({texture, vertices_.size(), 0, scissor_});
+  }
   for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uv[i], colour});
   batches_.back().count += 4;
+}
+
+void UiPainter::setClip(const std::optional<Rect>& clip) {
+  if (!clip) {
+    scissor_.reset();
+    return;
+  }
+  const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+  const int x1 = static_cast<int>(std::ceil(clip->x + clip->width)), y1 = static_cast<int>(std::ceil(clip->y + clip->height));
+  scissor_ = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 const Texture* UiPainter::texture(const Picture& picture) {
@@ -34,7 +48,7 @@ const Texture* UiPainter::atlasPage(int page) { return ui_ ? ui_->atlasTexture(p
 
 void UiPainter::submit(Renderer& renderer) const {
   for (const Batch& b : batches_) {
-    renderer.drawQuads(std::span<const QuadVertex>(vertices_).subspan(b.first, b.count), b.texture);
+    renderer.drawQuads(std::span<const QuadVertex>(vertices_).subspan(b.first, b.count), b.texture, b.scissor);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -16,6 +17,34 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// The screen box around an element, the area a mask on it lets its descendants use.
+Rect screenBox(const RectGeometry& g) {
+  const std::array<glm::vec2, 4> q = g.screenQuad();
+  glm::vec2 lo = q[0], hi = q[0];
+  for (const glm::vec2& c : q) {
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect overlap(const Rect& a, const Rect& b) {
+  const glm::vec2 lo = glm::max(a.min(), b.min());
+  const glm::vec2 hi = glm::min(a.max(), b.max());
+  return {lo.x, lo.y, std::max(0.f, hi.x - lo.x), std::max(0.f, hi.y - lo.y)};
+}
+
+// What the children of an element may use: its own clip, narrowed by a mask on it.
+std::optional<Rect> clipForChildren(const Object& object, const RectGeometry& g, const std::optional<Rect>& clip) {
+  const RectMask* mask = object.getComponent<RectMask>();
+  if (!mask || !mask->enabled() || !g.valid) return clip;
+  const Rect box = screenBox(g);
+  return clip ? overlap(*clip, box) : box;
+}
+
+}  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {}
 
@@ -75,11 +104,12 @@ std::vector<UiSystem::Layer> UiSystem::collect() {
     } else {
       g = starts[i].parent;
     }
-    std::vector<Element> stack{{&top, g}};
+    std::vector<Element> stack{{&top, g, std::nullopt}};
     while (!stack.empty()) {
       Element e = stack.back();
       stack.pop_back();
       layer.elements.push_back(e);
+      const std::optional<Rect> clip = clipForChildren(*e.object, e.geometry, e.clip);
       const auto& children = e.object->transform().children();
       // Pushed last to first, so they come off the stack in child order.
       for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -93,7 +123,7 @@ std::vector<UiSystem::Layer> UiSystem::collect() {
           }
         }
         RectTransform* rt = child.getComponent<RectTransform>();
-        stack.push_back({&child, rt ? rt->place(e.geometry) : e.geometry});
+        stack.push_back({&child, rt ? rt->place(e.geometry) : e.geometry, clip});
       }
     }
     layers.push_back(std::move(layer));
@@ -107,6 +137,7 @@ Object* UiSystem::hit(glm::vec2 p) {
   std::vector<Layer> layers = collect();
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
     for (auto e = l->elements.rbegin(); e != l->elements.rend(); ++e) {
+      if (e->clip && !e->clip->contains(p)) continue;
       for (Graphic* g : e->object->getComponents<Graphic>()) {
         if (g->raycastTarget && g->isActiveAndEnabled() && g->raycast(p, e->geometry)) return e->object;
       }
@@ -137,15 +168,15 @@ Object* UiSystem::deliver(PointerEventType type, Object& start, PointerEvent eve
   event.used = false;
   event.target = &start;
   Object* first = nullptr;
-  for (Transform* t = &start.transform(); t; t = t->parent()) {
+  for (Transform* t = &start.transform(); t && !event.used; t = t->parent()) {
     Object& o = t->object();
-    for (PointerHandler* h : o.getComponents<PointerHandler>()) {
-      auto* c = dynamic_cast<Component*>(h);
-      if (!c || !c->isActiveAndEnabled() || !h->handles(type)) continue;
+    world_.forEachLive(o.components(), [&](Component& c) {
+      auto* h = dynamic_cast<PointerHandler*>(&c);
+      if (!h || !c.isActiveAndEnabled() || !h->handles(type)) return true;
       if (!first) first = &o;
       h->receive(type, event);
-      if (event.used) return first;
-    }
+      return !event.used;
+    });
     // The climb ends at the canvas: objects above it are not part of the UI.
     if (Canvas* c = o.getComponent<Canvas>(); c && c->isRoot()) break;
   }
@@ -359,6 +390,7 @@ UiPainter UiSystem::paint() {
   UiPainter painter(this);
   for (const Layer& layer : collect()) {
     for (const Element& e : layer.elements) {
+      painter.setClip(e.clip);
       for (Graphic* g : e.object->getComponents<Graphic>()) {
         if (g->isActiveAndEnabled()) g->paint(painter, e.geometry);
       }

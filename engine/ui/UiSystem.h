@@ -13,6 +13,7 @@
 // renderer's 2D quad call, between the renderer's begin() and end(): either as an overlay of the
 // frame's owner (`draw`), or from this stage when a renderer is set and already in its frame.
 // Without a renderer (headless) nothing is drawn, while layout and hit-testing work the same.
+// Under a RectMask, elements draw and are hit only inside the mask's rectangle.
 
 #include "engine/core/Subsystem.h"
 #include "engine/platform/InputEvent.h"
@@ -109,6 +110,8 @@ class UiSystem : public Subsystem {
   struct Element {
     Object* object;
     RectGeometry geometry;
+    /// Screen pixels the element may draw in and be touched in (RectMask); none: anywhere.
+    std::optional<Rect> clip;
   };
   struct Layer {
     int sortOrder;

@@ -1,8 +1,10 @@
 #include "game/common/Notification.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -45,6 +47,12 @@ TransfromObj Notification::GetTransformValues(const engine::Transform& transform
 }
 
 void Notification::SetTransformValues(engine::Transform& transform, const TransfromObj& values) {
+  // A body placed from a snapshot (a start pose, a spawn point, a restored save) jumps there:
+  // it is neither shown sliding from where it was nor pulled back to it.
+  if (auto* body = transform.object().getComponent<engine::RigidBody>()) {
+    body->teleport(values.position, engine::eulerToQuat(values.rotation));
+    return;
+  }
   transform.setPosition(values.position);
   transform.setEulerAngles(values.rotation);
 }

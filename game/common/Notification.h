@@ -37,7 +37,8 @@ class Notification {
  public:
   /// A new snapshot of the transform's world position and world Euler angles.
   static TransfromObj GetTransformValues(const engine::Transform& transform);
-  /// Sets the world position first, then the world Euler angles.
+  /// Sets the world position first, then the world Euler angles. An object with a RigidBody is
+  /// teleported there (RigidBody::teleport), so an interpolated body shows no motion in between.
   static void SetTransformValues(engine::Transform& transform, const TransfromObj& values);
 
   /// Stores the three callables as the marker's TriggerEnter, TriggerStay and TriggerExit. Any

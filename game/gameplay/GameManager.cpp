@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cargo/kr_Kipper.h"
+#include "game/common/Adverts.h"
 #include "game/common/CoroutineHandler.h"
 #include "game/common/Notification.h"
 #include "game/fields/FieldsManager.h"
@@ -27,7 +28,6 @@
 #include "game/persistence/Store.h"
 #include "game/persistence/StoredKeys.h"
 #include "game/vehicles/kr_VehicleCamera.h"
-#include "packages/adverts/AdService.h"
 #include "packages/vehicle/Vehicle.h"
 
 #include <fmt/format.h>
@@ -42,8 +42,6 @@ constexpr float kCelebrationSeconds = 2;
 constexpr const char* kMenuScene = "Menu";
 constexpr const char* kGameplayScene = "Gameplay";
 constexpr const char* kRewardText = "金币:   ";
-// The advert service's reward kind of the speed boost.
-constexpr int kDoubleSpeedReward = 7;
 
 // The light colours of day and night: warm sunlight (255, 231, 129), and none at all.
 constexpr engine::Color kDayLight{1.0f, 0.90588236f, 0.5058824f, 1.0f};
@@ -120,19 +118,11 @@ const CallTable<GameManager>& callTable() {
 
 }  // namespace
 
-bool GameManager::AsyncOperation::isDone(const engine::World& world) const {
-  return started && world.sceneLoadCount() > loadsBefore;
-}
-
 engine::Settings* GameManager::settings() const { return Store::of(world()); }
 
-void GameManager::requestInterstitial() {
-  if (auto* ads = world().findFirst<adverts::AdService>()) ads->requestInterstitial();
-}
+void GameManager::requestInterstitial() { Adverts::Interstitial(world()); }
 
-void GameManager::playClick() {
-  if (AudioController* audio = AudioController::instance(world())) audio->PlayOnButtonClick();
-}
+void GameManager::playClick() { AudioController::PlayClick(world()); }
 
 void GameManager::setActive(const engine::Ref<engine::Object>& object, bool active) {
   if (engine::Object* o = object.get()) o->setActive(active);
@@ -236,12 +226,7 @@ void GameManager::OnClickRestart() {
 }
 
 void GameManager::LoadLevelAsync(const std::string& sceneName) {
-  if (!world().hasScene(sceneName)) {
-    engine::logError("{}: no scene named '{}' to load", object().path(), sceneName);
-    return;
-  }
-  ALLOperation = AsyncOperation{sceneName, world().sceneLoadCount(), true};
-  world().loadScene(sceneName);
+  if (auto op = AsyncOperation::LoadSceneAsync(world(), sceneName, object().path())) ALLOperation = *op;
 }
 
 void GameManager::watchVideo() {
@@ -549,12 +534,7 @@ void GameManager::DayAndNight() {
 }
 
 void GameManager::DoubleSpeed() {
-  auto* ads = world().findFirst<adverts::AdService>();
-  if (!ads) {
-    engine::logWarning("{}: no advert service; the speed boost is not offered", object().path());
-    return;
-  }
-  ads->requestRewardedFor(kDoubleSpeedReward, *this, [this] { DoubleSpeedBack(); });
+  Adverts::Rewarded(*this, AdRewardKind::DoubleSpeed, [this] { DoubleSpeedBack(); });
 }
 
 void GameManager::DoubleSpeedBack() {

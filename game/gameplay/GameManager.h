@@ -35,6 +35,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/TemplateRef.h"
 #include "engine/routines/Routine.h"
+#include "game/common/AsyncOperation.h"
 #include "game/gameplay/CheckPoint.h"
 #include "game/gameplay/LevelProperty.h"
 #include "game/gameplay/SceneCall.h"
@@ -66,13 +67,7 @@ class GameManager : public engine::Component, public ICallTarget {
   using CheckPoint = ::CheckPoint;
 
   /// The last scene load this controller started.
-  struct AsyncOperation {
-    std::string sceneName;
-    /// The world's count of finished loads when this one was asked for.
-    std::uint64_t loadsBefore = 0;
-    bool started = false;
-    bool isDone(const engine::World& world) const;
-  };
+  using AsyncOperation = ::AsyncOperation;
 
   /// The controller of the loaded gameplay scene.
   static inline engine::Ref<GameManager> instance;

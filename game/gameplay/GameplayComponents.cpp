@@ -4,7 +4,7 @@
 #include "game/gameplay/FinishPoint.h"
 #include "game/gameplay/FuelGauge.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/MenuPlayButton.h"
+#include "game/gameplay/LevelSelection.h"
 #include "game/gameplay/SceneButton.h"
 #include "game/gameplay/TutorialSystem.h"
 
@@ -12,7 +12,7 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<GameManager>("GameManager");
   registry.registerComponent<FinishPoint>("FinishPoint");
   registry.registerComponent<SceneButton>("SceneButton");
-  registry.registerComponent<MenuPlayButton>("MenuPlayButton");
+  registry.registerComponent<LevelSelection>("LevelSelection");
   registry.registerComponent<TutorialSystem>("TutorialSystem");
   registry.registerComponent<FuelGauge>("FuelGauge");
 }

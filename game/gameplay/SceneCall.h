@@ -6,8 +6,8 @@
 //
 // A component offers its operations by implementing ICallTarget, usually through a CallTable
 // that maps each name to a member function. Operations take nothing, the call's text argument,
-// that argument read as a number, the collider of the trigger contact that fired the event, or
-// the collision of the collision contact that fired it.
+// that argument read as a number, as a whole number, or as true / false, the collider of the
+// trigger contact that fired the event, or the collision of the collision contact that fired it.
 //
 // A call whose target is gone, or that names an operation the target does not have, is logged
 // and skipped; the other calls of the same event still run.
@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Fields.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -70,6 +71,21 @@ class CallTable {
       float value = 0;
       if (!readCallNumber(a.text, value)) return false;
       (t.*op)(value);
+      return true;
+    });
+  }
+  CallTable& addInt(std::string name, void (T::*op)(int)) {
+    return put(std::move(name), [op](T& t, const CallArgs& a) {
+      float value = 0;
+      if (!readCallNumber(a.text, value) || value != std::trunc(value) || std::abs(value) > 1e9f) return false;
+      (t.*op)(static_cast<int>(value));
+      return true;
+    });
+  }
+  CallTable& addBool(std::string name, void (T::*op)(bool)) {
+    return put(std::move(name), [op](T& t, const CallArgs& a) {
+      if (a.text != "true" && a.text != "false") return false;
+      (t.*op)(a.text == "true");
       return true;
     });
   }

@@ -49,6 +49,10 @@ AudioController* AudioController::instance(engine::World& world) {
   return Instance.get();
 }
 
+void AudioController::PlayClick(engine::World& world) {
+  if (AudioController* audio = instance(world)) audio->PlayOnButtonClick();
+}
+
 engine::Mixer* AudioController::Mixer() const {
   auto* audio = world().subsystem<engine::AudioSystem>();
   return audio ? &audio->mixer() : nullptr;

@@ -52,6 +52,9 @@ class AudioController : public engine::Component {
   /// template. Null, with a log line, when none exists and the template cannot be spawned.
   static AudioController* instance(engine::World& world);
 
+  /// The button click of `world`'s controller, for any component's buttons; nothing without one.
+  static void PlayClick(engine::World& world);
+
   /// The mixer of the world's audio system; null when the world has none.
   engine::Mixer* Mixer() const;
 

@@ -6,7 +6,7 @@ const std::vector<FirstStartStep>& FirstStartOrder() {
   using namespace StoredKeys;
   static const std::vector<FirstStartStep> steps{
       {"MenuManager",
-       "at the menu's start: the first = 0 when absent; the second = 1 every time",
+       "when the menu is created: the first = 0 when absent; the second = 1 every time",
        {isLevelSelection().text(), DayAndNight().text()}},
       {"AudioController",
        "when created, when the first is absent: both = 1.0 (the second is not checked)",

@@ -6,9 +6,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Fields.h"
+#include "game/common/Adverts.h"
 #include "game/menu/AudioController.h"
 #include "game/vehicles/CameraViews.h"
-#include "packages/adverts/AdService.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void kr_VehicleCamera::changeTarget(engine::Transform* t) {
 }
 
 void kr_VehicleCamera::ChangeCameraView() {
-  if (auto* ads = world().findFirst<adverts::AdService>()) ads->requestInterstitial();
+  Adverts::Interstitial(world());
   const std::vector<CamConfig>* views = targetViews();
   engine::Object* t = target.get();
   if (!views || !t) return;

@@ -10,9 +10,9 @@
 
 namespace skidmarks {
 
-namespace {
+using engine::finite;
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+namespace {
 
 // Any unit vector across the normal; the next point of the strip sets the real one.
 glm::vec3 anySide(const glm::vec3& normal) {

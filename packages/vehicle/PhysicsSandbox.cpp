@@ -58,6 +58,7 @@ Vehicle& buildCar(engine::World& world, const glm::vec3& position, float yawDegr
   auto& body = car.addComponent<engine::RigidBody>();
   body.mass = 1200;
   body.angularDrag = 0.5f;
+  body.interpolate = true;
   // Low, so the car leans little in bends and does not roll over at full lock.
   body.setCenterOfMass({0, -0.3f, 0});
   auto& chassis = car.addComponent<engine::BoxCollider>();

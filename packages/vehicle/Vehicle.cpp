@@ -14,6 +14,7 @@
 
 namespace vehicle {
 
+using engine::finite;
 using engine::PhysicsWorld;
 using engine::RigidBody;
 
@@ -23,8 +24,6 @@ float clampInput(float v, float low, float high) { return std::isfinite(v) ? std
 
 float positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
 float nonNegative(float v) { return std::isfinite(v) && v > 0 ? v : 0.f; }
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Beyond its travel the suspension meets a bump stop this many times stiffer.
 constexpr float kBumpStop = 4;
 // The hand brake lets a held wheel slide sideways: it keeps this share of its side grip.

@@ -1,3 +1,4 @@
+#include "HeadlessSession.h"
 #include "app/ScriptRecorder.h"
 #include "app/Session.h"
 #include "app/AppAutomationHost.h"
@@ -15,17 +16,9 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using apptest::headlessSession;
 
-std::unique_ptr<furrow::Session> headlessSession(const std::filesystem::path& data) {
-  furrow::Session::Config config;
-  config.headless = true;
-  config.dataDir = data.string();
-  std::string error;
-  auto session = furrow::Session::create(config, error);
-  EXPECT_TRUE(session) << error;
-  return session;
-}
+constexpr double kFrame = 1.0 / 60.0;
 
 glm::vec3 vehiclePosition(furrow::Session& s) {
   engine::Object* v = s.world().findPath("Vehicle");

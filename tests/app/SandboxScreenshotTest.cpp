@@ -1,72 +1,18 @@
 // The sandboxes as a person sees them: a real window under a private Xvfb, a few frames, and the
 // picture checked by region and colour. The frames are left as PNGs in the test temp directory.
 
-#include "support/RealWindowTest.h"
+#include "ScreenshotFixture.h"
 
-#include "app/Session.h"
-#include "engine/core/World.h"
-#include "engine/render/Texture.h"
 #include "game/world/kr_EnvirementManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <glm/glm.hpp>
 
 namespace {
 
-glm::vec3 pixel(const engine::Texture& t, int x, int y) {
-  const glm::vec4 c = t.getPixel(x, y);
-  return {c.x, c.y, c.z};
-}
-
-// Colours as x, y, z = red, green, blue.
-// The mean colour of a small square, so one odd pixel of anti-aliasing does not decide.
-glm::vec3 patch(const engine::Texture& t, int cx, int cy, int half = 4) {
-  glm::vec3 sum(0);
-  int n = 0;
-  for (int y = cy - half; y <= cy + half; ++y) {
-    for (int x = cx - half; x <= cx + half; ++x) {
-      sum += pixel(t, x, y);
-      ++n;
-    }
-  }
-  return sum / static_cast<float>(n);
-}
-
-/// A 960 × 540 window on a scene, with its frames saved as PNGs in a folder of its own.
-class SandboxScreenshot : public engine::test::RealWindowTest {
- protected:
-  void open(const std::string& scene, const std::string& folder) {
-    dir_ = std::filesystem::path(testing::TempDir()) / folder;
-    std::filesystem::remove_all(dir_);
-    furrow::Session::Config config;
-    config.dataDir = (dir_ / "data").string();
-    config.width = 960;
-    config.height = 540;
-    session = furrow::Session::create(config, error);
-    ASSERT_TRUE(session) << error;
-    session->world().loadScene(scene);
-  }
-
-  /// Runs 20 frames and reads back the last one, saved as `name`.
-  std::optional<engine::Texture> shoot(const std::string& name) {
-    for (int i = 0; i < 20; ++i) session->frame(1.0 / 60);
-    const std::string file = (dir_ / name).string();
-    if (!session->screenshot(file, error)) return std::nullopt;
-    return engine::Texture::loadPng(file, &error);
-  }
-
-  std::unique_ptr<furrow::Session> session;
-  std::string error;
-
- private:
-  std::filesystem::path dir_;
-};
+using SandboxScreenshot = furrowtest::ScreenshotTest;
+using furrowtest::patch;
 
 }  // namespace
 

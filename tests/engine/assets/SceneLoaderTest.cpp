@@ -5,6 +5,7 @@
 #include "engine/assets/SceneWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 #include <gmock/gmock.h>
 
@@ -272,4 +273,28 @@ TEST_F(AssetTest, AWrittenSceneLoadsBackToTheSameScene) {
   loader.loadSceneText(dumpJson(written, 2), "written");
   EXPECT_THAT(loader.errors(), testing::IsEmpty());
   EXPECT_EQ(writeScene(again, library.components()), written);
+}
+
+TEST_F(AssetTest, PicturesAreReadOnceSharedByTheirUsersAndBadNamesAreRefused) {
+  std::filesystem::create_directories(dir_ / "textures/icons");
+  Texture red(2, 1, {1, 0, 0, 1});
+  ASSERT_TRUE(red.savePng(path("textures/icons/red.png")));
+  write("textures/broken.png", "not a picture");
+
+  std::shared_ptr<Texture> first = library.texture("icons/red");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->width(), 2);
+  EXPECT_EQ(first->getPixelBytes(1, 0), (Texture::Bytes{255, 0, 0, 255}));
+  EXPECT_EQ(library.texture("icons/red"), first) << "one texture for every user";
+
+  LogCapture log;
+  const std::vector<const char*> bad{"missing", "broken", "../../scenes/x", "/etc/x"};
+  for (const char* name : bad) EXPECT_EQ(library.texture(name), nullptr) << name;
+  const std::size_t reported = log.lines().size();
+  for (const char* name : bad) EXPECT_EQ(library.texture(name), nullptr) << name;
+  EXPECT_EQ(log.lines().size(), reported) << "each bad name is reported once";
+  EXPECT_TRUE(log.contains("no asset file 'textures/missing.png'", LogLevel::Warning));
+  EXPECT_TRUE(log.contains("stay inside it: 'textures/../../scenes/x.png'", LogLevel::Warning));
+  EXPECT_EQ(library.textureAt("textures/icons/red.png"), first) << "by name or by path, one texture";
+  EXPECT_TRUE(log.contains("picture 'textures/broken.png' cannot be read", LogLevel::Warning));
 }

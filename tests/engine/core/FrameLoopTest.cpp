@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 using namespace engine;
 using enginetest::Journal;
 using enginetest::Recorder;
@@ -26,6 +28,22 @@ Routine noteAfterPhysics(Recorder& r) {
     r.note("afterPhysics");
   }
 }
+
+struct Quiet : Component {};
+struct Updates : Component {
+  int calls = 0;
+  void onUpdate() override { ++calls; }
+};
+struct InheritsUpdate : Updates {};
+struct HiddenLate : Component {
+  int calls = 0;
+
+ private:
+  void onLateUpdate() override { ++calls; }
+};
+struct Listens : Component {
+  void onTriggerStay(Collider&) override {}
+};
 
 }  // namespace
 
@@ -117,4 +135,66 @@ TEST(FrameLoop, StartRunsBeforeTheFirstPhysicsStepWhenThatComesFirst) {
   ASSERT_GE(j.size(), 2u);
   EXPECT_EQ(j[0], "a:start");
   EXPECT_EQ(j[1], "a:physics");
+}
+
+// Which passes reach a component follows from the hooks its type overrides, found by the world
+// without the component saying anything.
+TEST(FrameLoop, PassesReachTheComponentsThatOverrideTheirHooks) {
+  static_assert(Component::stagesOf<Quiet>() == 0);
+  static_assert(Component::stagesOf<Updates>() == kUpdateStage);
+  static_assert(Component::stagesOf<InheritsUpdate>() == kUpdateStage);
+  static_assert(Component::stagesOf<HiddenLate>() == kLateUpdateStage);
+  static_assert(Component::stagesOf<Listens>() == kTriggerStage);
+  World world;
+  auto& inherited = world.createObject().addComponent<InheritsUpdate>();
+  auto& hidden = world.createObject().addComponent<HiddenLate>();
+  // Made outside the templates, a component's type cannot be read: it takes every pass.
+  auto& unknown = static_cast<Updates&>(world.createObject().addComponent(std::make_unique<Updates>()));
+  EXPECT_EQ(unknown.stages(), kAllStages);
+  world.runFrames(3);
+  EXPECT_EQ(inherited.calls, 3);
+  EXPECT_EQ(hidden.calls, 3);
+  EXPECT_EQ(unknown.calls, 3);
+}
+
+// At a high time scale a stall would ask for dozens of steps; a frame runs at most the cap and
+// drops the rest, and the next frame steps normally.
+TEST(FrameLoop, AFrameRunsAtMostTheCappedNumberOfSteps) {
+  Journal j;
+  World world;
+  world.createObject("a").addComponent<Recorder>(j, "a");
+  auto steps = [&] { return std::count(j.begin(), j.end(), "a:physics"); };
+  world.time().setTimeScale(4);
+  world.frame(2.0);  // a third of a second after the cap, four times over: 66 steps' worth
+  EXPECT_EQ(steps(), world.time().maximumPhysicsSteps());
+  j.clear();
+  world.frame(0.02);  // 0.08 s of scaled time
+  EXPECT_EQ(steps(), 4);
+}
+
+TEST(FrameLoop, AProfileTimesEveryStageOfEveryFrame) {
+  std::ostringstream lines;
+  FrameProfile profile(&lines);
+  World world;
+  world.createObject().addComponent<Updates>();
+  world.setProfile(&profile);
+  world.frame(0.04);  // two steps
+  world.time().setTimeScale(20);
+  world.frame(1.0 / 60);  // sixteen steps' worth, eight run
+  world.setProfile(nullptr);
+  world.frame(1.0 / 60);
+  EXPECT_EQ(profile.frames(), 2u);
+  std::istringstream in(lines.str());
+  std::string first, second, third;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_FALSE(std::getline(in, third));
+  EXPECT_THAT(first, ::testing::StartsWith(R"({"frame":1,"total":)"));
+  EXPECT_THAT(first, ::testing::HasSubstr(R"("dropped":0,)"));
+  EXPECT_EQ(std::count(first.begin(), first.end(), '{'), 3);  // the frame and its two steps
+  EXPECT_THAT(second, ::testing::HasSubstr(R"("dropped":8,)"));
+  const std::string summary = profile.summary();
+  for (const char* stage : {"input", "step hooks", "step simulation", "start", "update", "render", "end", "frame"}) {
+    EXPECT_THAT(summary, ::testing::HasSubstr(stage));
+  }
 }

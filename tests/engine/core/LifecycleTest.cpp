@@ -143,3 +143,22 @@ TEST(Lifecycle, DestroyAllTearsDownKeptObjectsToo) {
   EXPECT_TRUE(world.objects().empty());
   EXPECT_THAT(j, ElementsAre("kept:disable", "kept:destroy", "plain:disable", "plain:destroy"));
 }
+
+// Liveness slots are handed out again once their holder is gone; a reference to the old holder
+// must not come back to life when a new one gets its slot.
+TEST(Lifecycle, ARefStaysEmptyWhenItsTargetsSlotIsReused) {
+  World world;
+  Object& first = world.createObject("first");
+  Ref<Object> ref(first);
+  const Life old = first.life();
+  world.destroy(first);
+  world.frame(1.0 / 60);
+  Object* reused = nullptr;
+  for (int i = 0; i < 64 && !reused; ++i) {
+    Object& o = world.createObject("next");
+    if (o.life().slot == old.slot) reused = &o;
+  }
+  ASSERT_NE(reused, nullptr);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(reused->alive());
+}

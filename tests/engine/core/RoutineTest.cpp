@@ -1,6 +1,9 @@
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace engine;
 
@@ -35,6 +38,18 @@ Routine parent(std::vector<int>& log) {
   log.push_back(1);
   co_await child(log);
   log.push_back(4);
+}
+
+Routine failing(std::vector<int>& log) {
+  log.push_back(2);
+  co_await nextFrame();
+  throw std::runtime_error("the field is gone");
+}
+
+Routine awaitingFailure(std::vector<int>& log) {
+  log.push_back(1);
+  co_await failing(log);
+  log.push_back(3);  // never: the work it awaited did not happen
 }
 
 struct Fixture : ::testing::Test {
@@ -85,6 +100,16 @@ TEST_F(RoutineTest, AwaitedRoutineRunsInPlace) {
   world.frame(1.0 / 60);
   EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_FALSE(h.running());
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheAwaitedRoutineAndEveryOneAwaitingIt) {
+  LogCapture log;
+  std::vector<int> steps;
+  RoutineHandle h = owner.startRoutine(awaitingFailure(steps));
+  world.runFrames(3);
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(h.running());
+  EXPECT_TRUE(log.contains("the field is gone; the routines awaiting it end too", LogLevel::Error));
 }
 
 TEST_F(RoutineTest, WaitUntilChecksEachFrame) {

@@ -69,7 +69,7 @@ TEST_F(ContactTest, TriggerHearsEnterOnceStayEveryStepThenExitOnce) {
   EXPECT_NEAR(static_cast<double>(count(journal, "Zone:trigger-stay:Visitor")), inside - 1, 1);
 }
 
-// Each way of taking a collider away ends its contacts at once, both sides hearing the exit.
+// Each way of taking a collider away ends its contacts at once, the other side hearing the exit.
 enum class Removal { DisableCollider, DeactivateObject, DestroyObject };
 
 class ContactRemoval : public ContactTest, public ::testing::WithParamInterface<Removal> {};
@@ -88,9 +88,9 @@ TEST_P(ContactRemoval, EndsContactsWithAnExitOnBothSides) {
   if (GetParam() == Removal::DestroyObject) steps(1);  // destruction happens at the end of the frame
   EXPECT_EQ(count(journal, "Zone:trigger-exit:Visitor"), 1);
   EXPECT_EQ(count(journal, "Zone:trigger-enter:Visitor"), 0);
-  if (GetParam() != Removal::DeactivateObject) {
-    EXPECT_EQ(count(journal, "Visitor:trigger-exit:Zone"), 1);
-  }
+  // An object that goes inactive, or is destroyed, reads as inactive before its collider's exit:
+  // its own components have had their disable hooks and hear nothing more.
+  EXPECT_EQ(count(journal, "Visitor:trigger-exit:Zone"), GetParam() == Removal::DisableCollider ? 1 : 0);
   journal.clear();
   steps(5);
   EXPECT_THAT(journal, IsEmpty());
@@ -109,6 +109,26 @@ TEST_P(ContactRemoval, EndsContactsWithAnExitOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ContactRemoval,
                          ::testing::Values(Removal::DisableCollider, Removal::DeactivateObject, Removal::DestroyObject));
+
+TEST_F(ContactTest, ADyingBodyHearsNothingAfterItsDisable) {
+  // The body's listener is disabled before the trigger on its child goes, in the same
+  // destruction; the trigger's exit reaches the zone only.
+  zone();
+  Object& cart = world.createObject("Cart");
+  cart.addComponent<RigidBody>().isKinematic = true;
+  cart.addComponent<ContactLog>(journal, "Cart");
+  Object& sensor = world.createObject("Sensor", &cart.transform());
+  auto& trigger = sensor.addComponent<SphereCollider>();
+  trigger.isTrigger = true;
+  trigger.radius = 0.3f;
+  steps(2);
+  ASSERT_EQ(count(journal, "Cart:trigger-enter:Zone"), 1);
+  journal.clear();
+  world.destroy(cart);
+  steps(1);  // its step still hears the stay; the destruction at its end ends the contact
+  EXPECT_EQ(count(journal, "Zone:trigger-exit:Sensor"), 1);
+  EXPECT_EQ(count(journal, "Cart:trigger-exit:Zone"), 0);
+}
 
 TEST_F(ContactTest, CollisionReachesTheColliderObjectItsBodyObjectAndTheOtherSide) {
   Object& ground = floor(0);

@@ -21,7 +21,7 @@ TEST(PhysicsComponents, AreRegisteredWithTheirSettings) {
   ComponentRegistry registry;
   registerPhysicsComponents(registry);
   const std::pair<const char*, const char*> expected[] = {
-      {"RigidBody", "mass, drag, angularDrag, useGravity, isKinematic, constraints, automaticCenterOfMass, customCenterOfMass"},
+      {"RigidBody", "mass, drag, angularDrag, useGravity, isKinematic, constraints, automaticCenterOfMass, customCenterOfMass, interpolate"},
       {"BoxCollider", "isTrigger, center, size"},
       {"SphereCollider", "isTrigger, center, radius"},
       {"CapsuleCollider", "isTrigger, center, radius, height, direction"},

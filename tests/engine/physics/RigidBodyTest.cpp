@@ -43,6 +43,33 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndIgnoresGravity) {
   EXPECT_GT(crate.transform().position().x, 3.9f);
 }
 
+// A sweep belongs to the next step, whatever syncs come before it: a query after something was
+// added, or a second sync inside the step after a hook added something.
+TEST_F(PhysicsTest, KinematicSweepSurvivesSyncsBeforeItsStep) {
+  Object& k = box("Lift", {0, 2, 0});
+  body(k).isKinematic = true;
+  struct AddsInBeforeStep : Component {
+    bool armed = false;
+    void onCreate() override {
+      world().subsystem<PhysicsWorld>()->beforeStep().join(*this, [this] {
+        if (armed) world().createObject("Late").addComponent<BoxCollider>();
+        armed = false;
+      });
+    }
+  };
+  auto& adder = world.createObject("Adder").addComponent<AddsInBeforeStep>();
+  steps(2);
+  body(k).movePosition({1, 2, 0});
+  world.createObject("Marker").addComponent<BoxCollider>();
+  physics.raycast({0, 10, 0}, {0, -1, 0}, 20);
+  steps(1);
+  EXPECT_EQ(k.transform().position(), glm::vec3(1, 2, 0));
+  body(k).movePosition({2, 2, 0});
+  adder.armed = true;
+  steps(1);
+  EXPECT_EQ(k.transform().position(), glm::vec3(2, 2, 0));
+}
+
 TEST_F(PhysicsTest, GravityCanBeSwitchedOffPerBody) {
   Object& floating = box("Balloon", {0, 5, 0});
   body(floating).useGravity = false;

@@ -171,6 +171,55 @@ TEST_F(MeshRendererTest, SceneFileFormReadsIntoTheRenderer) {
   EXPECT_EQ(r.meshShape.shape, "box");
 }
 
+TEST_F(MeshRendererTest, APartsShapeJoinsPlacedPrimitivesIntoTheSubMeshesItsMaterialsDraw) {
+  Object& o = world.createObject("Body");
+  auto& r = o.addComponent<MeshRenderer>();
+  auto error = fromJsonText(R"({"shape": "parts", "parts": [
+      {"shape": "box", "size": {"x": 2, "y": 1, "z": 1}, "position": {"x": 0, "y": 3, "z": 0}},
+      {"shape": "cylinder", "radius": 0.5, "height": 4, "segments": 8, "rotation": {"x": 0, "y": 0, "z": 90}, "subMesh": 1},
+      {"shape": "parts"},
+      {"shape": "box", "subMesh": 99}],
+    "materials": [{"colour": {"r": 1, "g": 0, "b": 0, "a": 1}}, {"colour": {"r": 0, "g": 0, "b": 1, "a": 1}}]})",
+                            r);
+  ASSERT_FALSE(error) << error->message;
+  std::string problem;
+  const std::optional<Mesh> mesh = r.meshShape.build(problem);
+  ASSERT_TRUE(mesh);
+  EXPECT_FALSE(mesh->problem()) << *mesh->problem();
+  EXPECT_NE(problem.find("part 2 holds parts"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("part 3: subMesh 99 is outside 0..15, 15 used"), std::string::npos) << problem;
+
+  // The box is lifted to y 2.5..3.5 in sub-mesh 0; the cylinder, turned onto its side, spans
+  // x -2..2 in sub-mesh 1.
+  auto extent = [&](std::size_t subMesh) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (std::uint32_t i : mesh->indices(subMesh)) {
+      lo = glm::min(lo, mesh->positions()[i]);
+      hi = glm::max(hi, mesh->positions()[i]);
+    }
+    return std::pair{lo, hi};
+  };
+  auto [boxLo, boxHi] = extent(0);
+  EXPECT_NEAR(boxLo.y, 2.5f, 1e-5f);
+  EXPECT_NEAR(boxHi.y, 3.5f, 1e-5f);
+  auto [cylLo, cylHi] = extent(1);
+  EXPECT_NEAR(cylLo.x, -2, 1e-5f);
+  EXPECT_NEAR(cylHi.x, 2, 1e-5f);
+  EXPECT_NEAR(cylHi.y, 0.5f, 1e-5f);
+  EXPECT_EQ(mesh->subMeshCount(), 16u);
+  EXPECT_EQ(mesh->indices(15).size(), 36u);
+  ASSERT_TRUE(r.mesh());
+  EXPECT_EQ(r.sharedMaterials().size(), 2u);
+
+  Object& o2 = world.createObject("Copy");
+  auto& r2 = o2.addComponent<MeshRenderer>();
+  ASSERT_FALSE(fromJson(toJson(r), r2));
+  EXPECT_EQ(r2.meshShape, r.meshShape) << "what it writes reads back";
+  EXPECT_TRUE(r2.meshShape.sameAs(r.meshShape));
+  r2.meshShape.parts[1].rotation.z = 0;
+  EXPECT_FALSE(r2.meshShape.sameAs(r.meshShape)) << "a turned part makes the mesh again";
+}
+
 TEST_F(MeshRendererTest, CopiesCarryTheSettingsAndMakeTheirOwnMeshAndMaterials) {
   MeshRenderer& original = shape(MeshShape::sphere(2), {0, 1, 0, 1});
   original.mesh();

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -108,6 +110,45 @@ TEST_F(UiFixture, ScrollbarHandleMovesWithTheFingerAndTheTrackJumps) {
   tap({450, 110});
   EXPECT_FLOAT_EQ(s.value(), 1.f);
   EXPECT_THAT(changes, ElementsAre(FloatEq(0.5f), FloatEq(1.f)));
+}
+
+TEST_F(UiFixture, AScrollViewShowsThePartOfItsContentTheScrollbarOrAFingerChooses) {
+  // A 400 px view at x = 100 onto a row of ten 100 px buttons, masked, with a scrollbar below.
+  Object& view = panel("View", {100, 100}, {400, 100});
+  view.addComponent<RectMask>();
+  ScrollView& scroll = view.addComponent<ScrollView>();
+  RectTransform& row = box("Row", {0, 0}, {1000, 100}, &view);
+  std::vector<int> clicks;
+  for (int i = 0; i < 10; ++i) {
+    Object& b = panel("B" + std::to_string(i), {100.f * static_cast<float>(i), 0}, {100, 100}, &row.object());
+    b.addComponent<Button>().onClick.join([&clicks, i] { clicks.push_back(i); });
+  }
+  Object& barObject = panel("Bar", {100, 220}, {400, 20});
+  Scrollbar& bar = barObject.addComponent<Scrollbar>();
+  scroll.content = row;
+  scroll.scrollbar = bar;
+  frame();
+  EXPECT_FLOAT_EQ(scroll.overflow(), 600);
+  EXPECT_FLOAT_EQ(bar.size, 0.4f) << "the handle shows the share in view";
+
+  // Only what lies inside the view can be touched: the fifth button sits just past its edge.
+  tap({150, 150});
+  tap({550, 150});
+  EXPECT_THAT(clicks, ElementsAre(0));
+
+  bar.setValue(1);
+  frame();
+  EXPECT_FLOAT_EQ(row.anchoredPosition.x, -600);
+  tap({450, 150});
+  EXPECT_THAT(clicks, ElementsAre(0, 9));
+
+  // Dragging the content 300 px to the right from a button scrolls back half the way, and the
+  // button the drag began on is not clicked.
+  drag(ui, 0, {150, 150}, {450, 150});
+  frame();
+  EXPECT_FLOAT_EQ(bar.value(), 0.5f);
+  EXPECT_FLOAT_EQ(row.anchoredPosition.x, -300);
+  EXPECT_THAT(clicks, ElementsAre(0, 9));
 }
 
 TEST_F(UiFixture, ToggleFlipsOnClickAndShowsItsCheck) {

@@ -4,6 +4,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectMask.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -86,6 +87,32 @@ TEST_F(DrawTest, QuadsCarryTheLayoutColourAndTexture) {
   ui.pointerDown(0, 100, 50);
   frame();
   EXPECT_EQ(drawn().quadVertices[0].colour, glm::vec4(1, 0.5f, 0.25f, 1) * Graphic::rgba(b.colours.pressed));
+}
+
+TEST_F(DrawTest, AMaskClipsWhatItsDescendantsDrawToItsOwnRectangle) {
+  ui.setScreenSize(960, 540);  // half the reference, so the clip is in screen pixels
+  Object& view = panel("View", {100, 100}, {400, 100});
+  view.addComponent<RectMask>();
+  Object& inner = panel("Inner", {300, 0}, {400, 100}, &view);
+  Object& nested = panel("Nested", {0, 0}, {400, 100}, &inner);
+  nested.addComponent<RectMask>();
+  panel("Deep", {0, 0}, {10, 10}, &nested);
+  panel("After", {0, 0}, {10, 10});
+
+  const FrameList& f = drawn();
+  ASSERT_EQ(f.quadBatches.size(), 4u);
+  EXPECT_FALSE(f.quadBatches[0].scissor) << "the mask's own panel is not clipped";
+  EXPECT_EQ(f.quadBatches[0].count, 4u);
+  // Inner and Nested are clipped to the view; Deep to the overlap of the view and Nested.
+  EXPECT_EQ(f.quadBatches[1].scissor, (PixelRect{50, 50, 200, 50}));
+  EXPECT_EQ(f.quadBatches[1].count, 8u);
+  EXPECT_EQ(f.quadBatches[2].scissor, (PixelRect{200, 50, 50, 50}));
+  EXPECT_FALSE(f.quadBatches[3].scissor) << "the panel after the mask draws unclipped again";
+  EXPECT_EQ(f.quadVertices.size(), 20u);
+
+  // A mask squashed to nothing lets none of its descendants through: only the panel after it is left.
+  view.getComponent<RectTransform>()->sizeDelta = {0, 100};
+  EXPECT_EQ(drawn().quadVertices.size(), 4u);
 }
 
 TEST_F(DrawTest, AMissingTextureIsNamedOnceAndDrawnInPlainColour) {

@@ -122,3 +122,27 @@ TEST(ImagePicture, PreserveAspectFitsThePictureInsideTheRectangle) {
   q = image.quads({0, 0, 100, 50}, {0, 0});
   expectNear(q[0].position[2], {100, 50}, "no size");
 }
+
+TEST(ImagePicture, SlicedKeepsTheEdgesAndStretchesOnlyTheMiddle) {
+  // A 64 px picture with 16 px edges, drawn twice as large per pixel in a 200 x 100 rectangle.
+  Image image;
+  image.type = Image::Type::Sliced;
+  image.border = {16, 16, 16, 16};
+  image.borderScale = 2;
+  std::vector<Image::Quad> q = image.quads(kRect, {64, 64});
+  ASSERT_EQ(q.size(), 9u);
+  expectNear(q[0].position[2], {32, 32}, "top-left corner at its own size");
+  expectNear(q[0].uv[2], {.25f, .25f}, "top-left corner of the picture");
+  expectNear(q[4].position[0], {32, 32}, "middle");
+  expectNear(q[4].position[2], {168, 68}, "middle stretches");
+  expectNear(q[4].uv[2], {.75f, .75f}, "middle of the picture");
+  expectNear(q[8].position[2], {200, 100}, "bottom-right corner");
+
+  // Too low for both edges: they share the height, and the empty middle row is left out.
+  q = image.quads({0, 0, 200, 40}, {64, 64});
+  ASSERT_EQ(q.size(), 6u);
+  expectNear(q[0].position[2], {32, 20}, "half the height each");
+
+  // Without a picture there is nothing to slice: one plain quad.
+  EXPECT_EQ(image.quads(kRect, {0, 0}).size(), 1u);
+}

@@ -3,6 +3,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/reflect/Json.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +42,25 @@ TEST(Notification, SnapshotOfAPlacementRestoresItUnderAnotherParent) {
   // Setting the rotation after the position must not move the object again.
   const TransfromObj again = Notification::GetTransformValues(target.transform());
   EXPECT_NEAR(glm::length(again.position - snapshot.position), 0, 1e-4f);
+}
+
+// A start pose or a spawn point applied to a moving, interpolated vehicle puts it there at once:
+// the simulation has it there, and the next frames show it there rather than on the way.
+TEST(Notification, ASnapshotAppliedToABodyTeleportsIt) {
+  engine::World world;
+  engine::PhysicsWorld physics(world);
+  engine::Object& car = world.createObject("Car");
+  car.addComponent<engine::BoxCollider>();
+  auto& body = car.addComponent<engine::RigidBody>();
+  body.useGravity = false;
+  body.interpolate = true;
+  body.setVelocity({10, 0, 0});
+  world.runFrames(10);
+  Notification::SetTransformValues(car.transform(), TransfromObj{{0, 0, 50}, {0, 90, 0}});
+  EXPECT_EQ(body.position(), glm::vec3(0, 0, 50));
+  world.frame(1.0 / 60);
+  EXPECT_NEAR(glm::length(car.transform().position() - glm::vec3(0, 0, 50)), 0, 0.21f);
+  EXPECT_LT(engine::angle(car.transform().rotation(), engine::eulerToQuat({0, 90, 0})), 1e-2f);
 }
 
 TEST(Notification, SnapshotJsonNamesItsMembersAndReadsBackExactly) {

@@ -2,29 +2,20 @@
 // without a problem, wire every button and relay to an operation that exists, keep buttons
 // touch-sized, and the level table holds the kinds of level the game needs.
 
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/EngineComponents.h"
+#include "game/ShippedWorld.h"
+
 #include "engine/assets/SceneLoader.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/persist/MemorySettings.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameComponents.h"
 #include "game/cargo/TriggerDetector.h"
 #include "game/cargo/kr_Kipper.h"
 #include "game/common/Notification.h"
 #include "game/gameplay/GameManager.h"
-#include "game/gameplay/MenuPlayButton.h"
 #include "game/gameplay/SceneButton.h"
 #include "game/input/IButtonAxis.h"
 #include "game/persistence/Store.h"
 #include "game/persistence/StoredKeys.h"
-#include "packages/vehicle/VehicleComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -32,39 +23,14 @@
 
 namespace {
 
-class ShippedScenes : public ::testing::Test {
+class ShippedScenes : public ShippedWorld<> {
  protected:
-  ShippedScenes() {
-    engine::registerEngineComponents(library.components());
-    vehicle::registerVehicleComponents(library.components());
-    registerGameComponents(library.components());
-    world.addSubsystem(library);
-    world.addSubsystem(store);
-    world.addSubsystem(ui);
-    world.addSubsystem(audio);
-  }
-
   std::vector<engine::Object*> load(const std::string& scene) {
     engine::SceneLoader loader(world, library);
     std::vector<engine::Object*> roots = loader.loadScene(scene);
     for (const engine::LoadError& e : loader.errors()) ADD_FAILURE() << e.text();
     return roots;
   }
-
-  engine::Object& find(const std::string& path) {
-    engine::Object* o = world.findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-
-  engine::AssetLibrary library;
-  engine::MemorySettings settings;
-  Store store{settings};
-  engine::World world;
-  engine::PhysicsWorld physics{world};
-  engine::Input input{world};
-  engine::UiSystem ui{world};
-  engine::AudioSystem audio{world, true};
 };
 
 TEST_F(ShippedScenes, TemplatesLoadWithoutProblems) {
@@ -124,14 +90,16 @@ TEST_F(ShippedScenes, ButtonsAndRelaysReachOperationsAndButtonsAreTouchSized) {
     for (TriggerDetector* relay : world.findAll<TriggerDetector>(true)) {
       EXPECT_EQ(CheckCalls(relay->Enter, relay->object().path()), 0);
     }
+    // The menu's buttons are all thumb-sized; the gameplay HUD keeps its smaller corner buttons.
+    const float least = std::string(scene) == "Menu" ? 140 : 120;
     for (engine::Button* button : world.findAll<engine::Button>(true)) {
       auto* rect = button->getComponent<engine::RectTransform>();
       ASSERT_TRUE(rect) << button->object().path();
-      EXPECT_GE(rect->sizeDelta.x, 120) << button->object().path();
-      EXPECT_GE(rect->sizeDelta.y, 120) << button->object().path();
+      const glm::vec2 size = rect->size();
+      EXPECT_GE(size.x, least) << button->object().path();
+      EXPECT_GE(size.y, least) << button->object().path();
     }
   }
-  EXPECT_EQ(world.findAll<MenuPlayButton>(true).size(), 1u);
 }
 
 TEST_F(ShippedScenes, TheMachineButtonsAndControlSetsAreWiredAndOneSetIsActive) {

@@ -55,8 +55,8 @@ struct Yard {
   }
 
   TractorController& machine() { return *car->getComponent<TractorController>(); }
-  /// Frames of a quarter second, each with five physics steps.
-  void frames(int n) { world.runFrames(n, 0.25); }
+  /// Frames of a tenth of a second, each with five physics steps.
+  void frames(int n) { world.runFrames(n, 0.1); }
   void drive(float throttle) { car->throttleInput(throttle); }
 };
 
@@ -81,19 +81,19 @@ TEST(FuelSystem, TheMachineBurnsAFramesFuelEachFrameItsThrottleIsNotZero) {
   yard.frames(1);
   struct Case {
     float throttle;
-    float burnt;  // over two quarter-second frames at 2 a second
+    float burnt;  // over two frames of 0.1 s at 2 a second
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{0.1f, 1}, Case{-1, 1}}) {
+  for (const Case& c : {Case{0, 0}, Case{1, 0.4f}, Case{0.1f, 0.4f}, Case{-1, 0.4f}}) {
     SCOPED_TRACE(testing::Message() << "throttle " << c.throttle);
     yard.drive(c.throttle);
     const float before = yard.tank->startFuel;
     yard.frames(2);
-    EXPECT_FLOAT_EQ(before - yard.tank->startFuel, c.burnt);
+    EXPECT_NEAR(before - yard.tank->startFuel, c.burnt, 1e-4f);
   }
 }
 
 TEST(FuelSystem, RunningDryLatchesOnceThenBurnsBelowZeroUntilRefilled) {
-  Yard yard(0.5f, 4);  // a quarter-second frame burns 1
+  Yard yard(0.5f, 10);  // a frame burns 1
   yard.frames(1);
   yard.drive(1);
   yard.frames(1);
@@ -111,23 +111,23 @@ TEST(FuelSystem, RunningDryLatchesOnceThenBurnsBelowZeroUntilRefilled) {
 
 TEST(FuelSystem, AnEmptyTankLeavesTheVehicleWithoutDriveAndItComesToRest) {
   Yard yard(1, 1);
-  yard.frames(4);  // settle on the suspension
+  yard.frames(10);  // settle on the suspension
   yard.drive(1);
-  yard.frames(3);
+  yard.frames(9);
   ASSERT_FALSE(yard.tank->IsFuelEnded);
   ASSERT_GT(yard.car->speed(), 1) << "driving while there is fuel";
 
   yard.frames(1);
   ASSERT_TRUE(yard.car->isFuelEnded());
-  yard.frames(20);
+  yard.frames(50);
   EXPECT_FLOAT_EQ(yard.car->throttleInput(), 1) << "still pushing the pedal";
   EXPECT_LT(std::abs(yard.car->speed()), 0.05f);
   const glm::vec3 rest = yard.car->transform().position();
-  yard.frames(4);
+  yard.frames(10);
   EXPECT_LT(glm::length(yard.car->transform().position() - rest), 0.01f) << "at rest on its own colliders";
 
   yard.tank->BuyFuel();
-  yard.frames(4);
+  yard.frames(10);
   EXPECT_GT(yard.car->speed(), 1) << "refilled, it drives again";
 }
 
