@@ -49,6 +49,8 @@ struct Cab : ::testing::Test {
       *slots[i] = &point;
     }
   }
+  // The animation system does not leave the world on its own: tear the scene down while it exists.
+  ~Cab() override { world.destroyAll(); }
 
   void frame() { world.runFrames(1, 0.02); }
   const engine::IkGoal& goal(AvatarGoal g) const { return animator.ikGoal(g); }

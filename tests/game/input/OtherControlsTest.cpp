@@ -23,7 +23,10 @@ namespace {
 class OtherControls : public ControlsFixture {
  protected:
   OtherControls() { DragInput::inputMove = 0; }
-  ~OtherControls() override { DragInput::inputMove = 0; }
+  ~OtherControls() override {
+    DragInput::inputMove = 0;
+    world.destroyAll();  // while this fixture's physics still exists
+  }
 
   engine::Slider& lever(const std::string& name, float min, float max) {
     auto& s = panel(name, {0, 0}, {100, 400}).addComponent<engine::Slider>();
