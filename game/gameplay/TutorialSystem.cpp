@@ -7,6 +7,28 @@
 #include "game/persistence/DataHandler.h"
 #include "game/persistence/Store.h"
 
+namespace {
+
+// One stage of the guide: a wait, its note (with the action that moves on, or plain), a wait.
+struct StageStep {
+  float before;
+  int entry;
+  bool action;
+  float after;
+};
+constexpr std::array<StageStep, 8> kStages{{
+    {1, 0, true, 0},
+    {2, 1, true, 0},
+    {5, 2, true, 0},
+    {3, 3, true, 0},
+    {1, 4, false, 0},
+    {0, 10, false, 1},
+    {5, 11, false, 0},
+    {0, 12, false, 1},
+}};
+
+}  // namespace
+
 void TutorialSystem::describe(engine::Fields& f) {
   f("_name", _name);
   f("AllText", AllText);
@@ -46,41 +68,15 @@ void TutorialSystem::SaveStage() {
 }
 
 engine::Routine TutorialSystem::GameTotuorial() {
-  switch (Stage) {
-    case 1:
-      co_await engine::waitSeconds(1);
-      noteWithAction(0);
-      break;
-    case 2:
-      co_await engine::waitSeconds(2);
-      noteWithAction(1);
-      break;
-    case 3:
-      co_await engine::waitSeconds(5);
-      noteWithAction(2);
-      break;
-    case 4:
-      co_await engine::waitSeconds(3);
-      noteWithAction(3);
-      break;
-    case 5:
-      co_await engine::waitSeconds(1);
-      note(4);
-      break;
-    case 6:
-      note(10);
-      co_await engine::waitSeconds(1);
-      break;
-    case 7:
-      co_await engine::waitSeconds(5);
-      note(11);
-      break;
-    case 8:
-      note(12);
-      co_await engine::waitSeconds(1);
-      break;
-    default: break;
+  if (Stage < 1 || Stage > static_cast<int>(kStages.size())) co_return;
+  const StageStep& step = kStages[static_cast<std::size_t>(Stage - 1)];
+  if (step.before > 0) co_await engine::waitSeconds(step.before);
+  if (step.action) {
+    noteWithAction(step.entry);
+  } else {
+    note(step.entry);
   }
+  if (step.after > 0) co_await engine::waitSeconds(step.after);
 }
 
 void TutorialSystem::Attachment(int _attachmentID) {

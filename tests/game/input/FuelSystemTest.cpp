@@ -3,13 +3,9 @@
 
 #include "game/input/FuelSystem.h"
 
-#include "engine/core/Object.h"
-#include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
-#include "game/input/DrivableVehicle.h"
 #include "game/machines/TractorController.h"
+#include "tests/game/input/SmallCar.h"
 
 #include <gtest/gtest.h>
 
@@ -17,39 +13,17 @@
 
 namespace {
 
-// A flat floor and a small tractor: vehicle, machine controller and tank on one object, its
-// throttle written by the test (no input reader). A box under the body, a little above the
-// ground at ride height, is what it rests on when the suspension is off.
+// The small car of SmallCar.h as a tractor: vehicle, machine controller and tank on one object,
+// its throttle written by the test (no input reader).
 struct Yard {
   engine::World world;
   engine::PhysicsWorld physics{world};
-  DrivableVehicle* car = nullptr;
+  DrivableVehicle* car = &inputtest::floorAndCar(world);
   FuelSystem* tank = nullptr;
 
   explicit Yard(float fuel, float rate = 1) {
-    engine::Object& floor = world.createObject("Ground");
-    floor.transform().setPosition({0, -0.5f, 0});
-    floor.addComponent<engine::BoxCollider>().size = {400, 1, 400};
-
-    engine::Object& o = world.createObject("Tractor");
-    o.transform().setPosition({0, 0.65f, 0});
-    auto& body = o.addComponent<engine::RigidBody>();
-    body.mass = 1200;
-    body.setCenterOfMass({0, -0.3f, 0});
-    auto& box = o.addComponent<engine::BoxCollider>();
-    box.size = {1.8f, 0.4f, 4.0f};
-    box.center = {0, -0.05f, 0};
-    car = &o.addComponent<DrivableVehicle>();
-    for (glm::vec3 at : {glm::vec3(-0.85f, 0, 1.3f), glm::vec3(0.85f, 0, 1.3f), glm::vec3(-0.85f, 0, -1.3f),
-                         glm::vec3(0.85f, 0, -1.3f)}) {
-      vehicle::WheelSettings w;
-      w.position = at;
-      w.steers = at.z > 0;
-      w.drives = at.z < 0;
-      car->wheels.push_back(w);
-    }
-    o.addComponent<TractorController>();
-    tank = &o.addComponent<FuelSystem>();
+    car->object().addComponent<TractorController>();
+    tank = &car->object().addComponent<FuelSystem>();
     tank->startFuel = fuel;
     tank->fuelConsumptionRate = rate;
   }
