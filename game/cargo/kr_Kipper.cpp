@@ -74,11 +74,16 @@ const CallTable<kr_Kipper>& callTable() {
 }
 }  // namespace
 
-bool kr_Kipper::Call(std::string_view operation, const CallArgs& args) { return callTable().call(*this, operation, args); }
+bool kr_Kipper::Call(std::string_view operation, const CallArgs& args) {
+  return callTable().call(*this, operation, args) || IJointAble::Call(operation, args);
+}
 
-bool kr_Kipper::HasCall(std::string_view operation) const { return callTable().has(operation); }
+bool kr_Kipper::HasCall(std::string_view operation) const {
+  return callTable().has(operation) || IJointAble::HasCall(operation);
+}
 
 void kr_Kipper::describe(engine::Fields& f) {
+  IJointAble::describe(f);
   f("countMaterials", countMaterials);
   f("scaleMaterials", scaleMaterials);
   f("MaxStorage", MaxStorage);

@@ -4,22 +4,23 @@
 // loses through CounterAction. The gameplay controller spawns one for some checkpoints, points
 // CounterAction at its lost-piece counter and, at level start, can show a load on it full.
 //
-// So far it offers what the level start uses; the hitch, the stations and the filling and
+// It hitches to a tractor with the jointed hitch and rolls on its own ray-cast wheels
+// (IJointAble). So far it offers what the level start uses; the stations and the filling and
 // emptying come with the rest of the cargo carriers.
 
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Fields.h"
 #include "game/gameplay/SceneCall.h"
 #include "game/input/Delegates.h"
+#include "game/machines/IJointAble.h"
 
 #include <glm/vec3.hpp>
 
 #include <string>
 #include <vector>
 
-class kr_Kipper : public engine::Component, public ICallTarget {
+class kr_Kipper : public IJointAble {
  public:
   enum class typesEnum { Scale = 0, Count = 1 };
 
@@ -72,7 +73,7 @@ class kr_Kipper : public engine::Component, public ICallTarget {
   /// Reports one lost piece (scene events call it; the loose pieces' drop event does).
   void MaterialTriggerEvent();
 
-  /// Scene events reach MaterialTriggerEvent by name.
+  /// Scene events reach MaterialTriggerEvent by name, and the hitch's operations.
   bool Call(std::string_view operation, const CallArgs& args) override;
   bool HasCall(std::string_view operation) const override;
   void describe(engine::Fields& f) override;

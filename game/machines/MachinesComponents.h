@@ -4,5 +4,5 @@ namespace engine {
 class ComponentRegistry;
 }
 
-/// Registers the machine controllers for scene files.
+/// Registers the machine controllers and the hitches for scene files.
 void registerMachinesComponents(engine::ComponentRegistry& registry);

@@ -63,6 +63,7 @@ void Vehicle::describe(engine::Fields& f) {
   f("suspensionDamping", suspensionDamping);
   f("grip", grip);
   f("rollingResistance", rollingResistance);
+  f("engineBraking", engineBraking);
   f("rollInfluence", rollInfluence);
 }
 
@@ -98,6 +99,7 @@ void Vehicle::step(PhysicsWorld& physics) {
   const float steerMax = std::isfinite(maxSteerAngle) ? maxSteerAngle : 0.f;
   const float stiffness = nonNegative(suspensionStiffness), damping = nonNegative(suspensionDamping);
   const float mu = nonNegative(grip), rolling = nonNegative(rollingResistance);
+  const float engineBrake = nonNegative(engineBraking);
   const float roll = std::isfinite(rollInfluence) ? std::clamp(rollInfluence, 0.f, 1.f) : 0.1f;
 
   const float throttle = clampInput(throttleInput(), -1, 1);
@@ -177,6 +179,7 @@ void Vehicle::step(PhysicsWorld& physics) {
       // Along: the drive, then brakes that slow the wheel's share to a stop but never past it.
       float lengthwise = w.drives ? drive : 0.f;
       float braking = brake * brakeMax / static_cast<float>(count) + rolling * s.load;
+      if (w.drives) braking += engineBrake * (1 - std::abs(throttle)) / static_cast<float>(drivenOnGround);
       if (w.handbrake && heldOnGround > 0) braking += hand * handMax / static_cast<float>(heldOnGround);
       lengthwise -= std::copysign(std::min(braking, std::abs(vLong) * share / dt), vLong);
       // The tyre gives no more than its grip.
@@ -192,18 +195,16 @@ void Vehicle::step(PhysicsWorld& physics) {
       if (grounds[i]) grounds[i]->addForceAtPosition(-force, s.contactPoint);
       s.spinAngle = engine::repeat(s.spinAngle + glm::degrees(vLong / radius * dt), 360);
     }
-    placeModel(w, s, tops[i]);
+    pose(w, s, tops[i]);
   }
 }
 
-void Vehicle::placeModel(const WheelSettings& w, const WheelState& s, const glm::vec3& top) const {
-  engine::Object* model = w.model.get();
-  if (!model) return;
+void Vehicle::pose(const WheelSettings& w, WheelState& s, const glm::vec3& top) const {
   const engine::Transform& t = transform();
   const float travel = positive(w.suspensionTravel, 0.3f);
-  const glm::vec3 centre = top - t.up() * std::max(0.f, travel - s.compression);
-  const glm::quat turn = t.rotation() * engine::angleAxis(s.steerAngle, engine::kUp) * engine::angleAxis(s.spinAngle, engine::kRight);
-  model->transform().setPositionAndRotation(centre, turn);
+  s.position = top - t.up() * std::max(0.f, travel - s.compression);
+  s.rotation = t.rotation() * engine::angleAxis(s.steerAngle, engine::kUp) * engine::angleAxis(s.spinAngle, engine::kRight);
+  if (engine::Object* model = w.model.get()) model->transform().setPositionAndRotation(s.position, s.rotation);
 }
 
 }  // namespace vehicle

@@ -5,6 +5,10 @@
 // grips it with tyre forces: drive, brakes and rolling resistance along the wheel, cornering
 // across it, together never more than the tyre's grip times its load.
 //
+// Letting the throttle go slows the vehicle as a real one does: rolling resistance on every wheel
+// and the engine's braking on the driven ones, each slowing a wheel to a stop and never past it,
+// so a released pedal brings the vehicle to rest within a few seconds and holds it there.
+//
 // Inputs (plain stores, clamped only here where they are consumed):
 //   throttle  -1..1, negative drives backwards     brake      0..1
 //   steer     -1..1, positive turns right          hand brake 0..1 (on the wheels marked for it)
@@ -26,6 +30,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <string>
@@ -66,6 +71,9 @@ struct WheelState {
   float load = 0;                      // newtons the suspension pushes with
   float steerAngle = 0;
   float spinAngle = 0;                 // rolling, accumulated
+  /// The wheel's centre and its turn (steering, then rolling) in the world, as of the step.
+  glm::vec3 position{0};
+  glm::quat rotation{1, 0, 0, 0};
 };
 
 class Vehicle : public engine::Component {
@@ -91,8 +99,11 @@ class Vehicle : public engine::Component {
   float suspensionDamping = 4000;
   /// Friction coefficient of the tyres: the largest tyre force is grip × load.
   float grip = 1.2f;
-  /// Resistance to rolling as a share of the load.
+  /// Resistance to rolling as a share of each wheel's load, always acting against its rolling.
   float rollingResistance = 0.02f;
+  /// Newtons the engine holds the driven wheels on the ground back with while the throttle is
+  /// released; it fades as the throttle opens and is gone at full throttle.
+  float engineBraking = 3000;
   /// 0 applies tyre forces at the centre of mass's height (no body roll from cornering), 1 at
   /// the ground.
   float rollInfluence = 0.1f;
@@ -130,7 +141,7 @@ class Vehicle : public engine::Component {
 
  private:
   void step(engine::PhysicsWorld& physics);
-  void placeModel(const WheelSettings& w, const WheelState& s, const glm::vec3& top) const;
+  void pose(const WheelSettings& w, WheelState& s, const glm::vec3& top) const;
 
   mutable engine::Ref<engine::RigidBody> body_;
   std::vector<WheelState> states_;

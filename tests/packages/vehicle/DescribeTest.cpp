@@ -19,7 +19,7 @@ TEST(VehicleComponents, AreRegisteredWithTheirSettingsAndKeepThem) {
   EXPECT_EQ(FieldList::of(*registry.create("VehicleInputReader")).names(), "steerAxis, throttleAxis, handbrakeAxis");
   EXPECT_EQ(FieldList::of(*registry.create("Vehicle")).names(),
             "wheels, motorForce, brakeForce, handbrakeForce, maxSteerAngle, maxForwardSpeed, maxReverseSpeed, "
-            "suspensionStiffness, suspensionDamping, grip, rollingResistance, rollInfluence");
+            "suspensionStiffness, suspensionDamping, grip, rollingResistance, engineBraking, rollInfluence");
 
   vehicle::Vehicle v;
   v.maxForwardSpeed = 25;

@@ -56,6 +56,25 @@ TEST_F(VehicleTest, BrakesToAStopAndStaysStopped) {
   EXPECT_NEAR(car->speed(), 0, 0.05f);
 }
 
+TEST_F(VehicleTest, LettingGoOfTheThrottleSlowsItToAStopWithinAFewSeconds) {
+  drive(1);
+  steps(150);
+  ASSERT_GT(car->speed(), 8);
+  drive(0);
+  steps(250);  // 1200 kg at about 11 m/s: 3000 N of engine braking and the rolling resistance
+  EXPECT_NEAR(car->speed(), 0, 0.05f);
+  const float z = position().z;
+  steps(100);
+  EXPECT_NEAR(position().z, z, 0.02f) << "and it stays";
+  // Without the engine's braking it coasts on its rolling resistance alone.
+  car->engineBraking = 0;
+  drive(1);
+  steps(150);
+  drive(0);
+  steps(250);
+  EXPECT_GT(car->speed(), 6);
+}
+
 TEST_F(VehicleTest, ReversesUnderNegativeThrottleUpToItsReverseSpeed) {
   drive(-1);
   float slowest = 0;
