@@ -2,10 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/reflect/Fields.h"
 #include "game/common/Notification.h"
+#include "game/gameplay/GameManager.h"
+#include "game/machines/FixedAttach.h"
+#include "game/machines/IJointAble.h"
 #include "game/persistence/DataHandler.h"
 #include "game/persistence/Store.h"
+
+#include <glm/geometric.hpp>
 
 namespace {
 
@@ -41,6 +48,7 @@ void TutorialSystem::onDestroy() {
 }
 
 void TutorialSystem::onStart() {
+  invokeRepeating("LookForImplement", kNearLookInterval, kNearLookInterval, [this] { LookForImplement(); });
   engine::Settings* settings = Store::of(world());
   if (!settings) return;
   if (!settings->hasKey(_name)) {
@@ -104,6 +112,35 @@ void TutorialSystem::Hint(int id) {
 
 void TutorialSystem::Raise(int id) {
   if (TutorialSystem* tutorial = instance.get()) tutorial->Hint(id);
+}
+
+namespace {
+
+// Implements of either hitch that stand unhitched within `reach` of `at`.
+template <class Implement>
+bool unhitchedNear(engine::World& world, const glm::vec3& at, float reach) {
+  for (const Implement* implement : world.findAll<Implement>()) {
+    if (!implement->isAttached && glm::distance(implement->transform().position(), at) <= reach) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TutorialSystem::LookForImplement() {
+  if (raised_[kNearImplement]) {
+    cancelInvoke("LookForImplement");
+    return;
+  }
+  GameManager* gm = GameManager::instance.get();
+  IVehicleInput* driven = gm ? gm->ActivePlayer.get() : nullptr;
+  IMachineActions* machine = driven ? driven->game_Object().getComponent<IMachineActions>() : nullptr;
+  // Only a machine that can take an implement and has none hitched needs telling how.
+  if (!machine || !machine->Deattaching().empty()) return;
+  const glm::vec3 at = driven->game_Object().transform().position();
+  if (unhitchedNear<IJointAble>(world(), at, kNearDistance) || unhitchedNear<FixedAttach>(world(), at, kNearDistance)) {
+    Hint(kNearImplement);
+  }
 }
 
 const std::string* TutorialSystem::text(int i) const {

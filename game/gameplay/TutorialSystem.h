@@ -13,10 +13,10 @@
 //
 // Waits are game time. Hints (Attachment): 1 entry 5, 2 entry 6, 3 entry 7, 4 entry 8, 5 entry 9;
 // hint 2 also starts stage 7, whose note follows the hint's 5 s later. The scene's own events
-// raise them through Hint, each the first time it happens in a scene: 1 the driven vehicle comes
-// near an implement while nothing is hitched to it, 2 a hitch, 3 the task button shown, 4 a
-// field tile worked, 5 a piece lost from a trailer. A text the scene's AllText lacks is reported
-// and its note left out.
+// raise them through Hint, each the first time it happens in a scene: 1 the driven vehicle is
+// within kNearDistance of an unhitched implement while nothing is hitched to it
+// (LookForImplement), 2 a hitch, 3 the task button shown, 4 a field tile worked, 5 a piece lost
+// from a trailer. A text the scene's AllText lacks is reported and its note left out.
 //
 // The one tutorial of the loaded scene is `instance`, set when it is created.
 
@@ -36,6 +36,11 @@ class TutorialSystem : public engine::Component {
   static constexpr int kTaskButton = 3;
   static constexpr int kTileWorked = 4;
   static constexpr int kPieceLost = 5;
+
+  /// Metres from the driven vehicle within which an implement is near.
+  static constexpr float kNearDistance = 8;
+  /// Seconds between two looks for a near implement.
+  static constexpr float kNearLookInterval = 0.5f;
 
   static inline engine::Ref<TutorialSystem> instance;
 
@@ -63,6 +68,10 @@ class TutorialSystem : public engine::Component {
   void Hint(int id);
   /// Hint on the loaded scene's tutorial; nothing without one.
   static void Raise(int id);
+  /// Raises the near-implement hint when the driven vehicle has nothing hitched and an
+  /// unhitched implement is within kNearDistance of it. Runs every kNearLookInterval seconds
+  /// until that hint has been shown.
+  void LookForImplement();
 
   void onCreate() override;
   void onStart() override;

@@ -6,6 +6,7 @@
 #include "tests/game/fields/FieldsFixture.h"
 
 #include "engine/ui/Button.h"
+#include "game/machines/FixedAttach.h"
 #include "game/machines/TractorController.h"
 
 #include <string>
@@ -129,6 +130,36 @@ TEST_F(Tutorial, TheScenesEventsRaiseTheirHints) {
     SCOPED_TRACE(c.what);
     closeNote();
     c.happen();
+    EXPECT_EQ(note(), c.text);
+  }
+}
+
+TEST_F(Tutorial, ComingNearAnUnhitchedImplementWithNothingHitchedRaisesTheHitchingHint) {
+  beginSeen();
+  auto& machine = player().game_Object().addComponent<TractorController>();
+  engine::Object& seeder = world.createObject("Seeder");
+  auto& implement = seeder.addComponent<FixedAttach>();
+  struct Case {
+    const char* what;
+    float distance;
+    bool attached, somethingHitched;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"further than 8", 8.5f, false, false, ""},
+      {"near, but hitched to another machine", 7, true, false, ""},
+      {"near, but the tractor tows something", 7, false, true, ""},
+      {"near, nothing hitched", 7, false, false, "text 5"},
+      {"near once more: shown once a scene", 3, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    closeNote();
+    seeder.transform().setPosition({0, 0, c.distance});
+    implement.isAttached = c.attached;
+    machine.deattaching.clear();
+    if (c.somethingHitched) machine.deattaching.set(machine, [] {});
+    seconds(1);
     EXPECT_EQ(note(), c.text);
   }
 }
