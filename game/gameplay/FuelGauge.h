@@ -1,10 +1,11 @@
 #pragma once
 // The HUD's fuel gauge and the gas stations' refuelling. Each frame, after the machines have
-// burnt their fuel, the gauge's fill shows the driven vehicle's tank (FuelSystem on its object) as a share of the full tank, and the refuel
-// button is shown exactly while a solid collider of the driven vehicle stands in a gas station:
-// the stations' trigger zones relay their enters and exits here (StationEnter, StationExit), and
-// the button calls BuyFuel, which fills the driven vehicle's tank. A tank that has run dry is
-// refilled the same way, so a vehicle that reaches a station, or runs dry in one, drives on.
+// burnt their fuel, the gauge's fill shows the driven vehicle's tank (FuelSystem on its object)
+// as a share of the full tank, and the refuel button is shown exactly while a solid collider of
+// the driven vehicle stands in a gas station: the stations' trigger zones relay their enters and
+// exits here (StationEnter, StationExit), and the button calls BuyFuel, which fills the driven
+// vehicle's tank. A tank that has run dry is refilled the same way, so a vehicle that reaches a
+// station, or runs dry in one, drives on.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

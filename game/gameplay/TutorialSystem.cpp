@@ -14,6 +14,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <array>
+
 namespace {
 
 // One stage of the guide: a wait, its note (with the action that moves on, or plain), a wait.
@@ -33,6 +35,15 @@ constexpr std::array<StageStep, 8> kStages{{
     {5, 11, false, 0},
     {0, 12, false, 1},
 }};
+
+// Implements of either hitch that stand unhitched within `reach` of `at`.
+template <class Implement>
+bool unhitchedNear(engine::World& world, const glm::vec3& at, float reach) {
+  for (const Implement* implement : world.findAll<Implement>()) {
+    if (!implement->isAttached && glm::distance(implement->transform().position(), at) <= reach) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -92,8 +103,8 @@ void TutorialSystem::Attachment(int _attachmentID) {
     case kNearImplement: note(5); break;
     case kHitched:
       note(6);
-      // The guide's next note follows the hint instead of covering it at once: restarting on the
-      // stage it had would show that stage's note in the same moment.
+      // Restarting on the stage it had would run that stage again, and its note would cover this
+      // one; stage 7's note comes 5 s after the hint instead.
       Stage = 7;
       Start_Corrotine();
       break;
@@ -113,19 +124,6 @@ void TutorialSystem::Hint(int id) {
 void TutorialSystem::Raise(int id) {
   if (TutorialSystem* tutorial = instance.get()) tutorial->Hint(id);
 }
-
-namespace {
-
-// Implements of either hitch that stand unhitched within `reach` of `at`.
-template <class Implement>
-bool unhitchedNear(engine::World& world, const glm::vec3& at, float reach) {
-  for (const Implement* implement : world.findAll<Implement>()) {
-    if (!implement->isAttached && glm::distance(implement->transform().position(), at) <= reach) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 void TutorialSystem::LookForImplement() {
   if (raised_[kNearImplement]) {

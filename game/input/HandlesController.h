@@ -5,8 +5,8 @@
 // Levers, each physics step while free (let go): the steering lever moves towards 0 by at most
 // 2 units a second; the drive lever does the same below 3.5 and locks at 4 above it (a lever let
 // go in the top band stays at full; at exactly 3.5 it stays put). A lever is free from its
-// pointer-up until its next pointer-down, the four operations below being bound to its pointer
-// events; before its first pointer-up it stays wherever the scene put it.
+// pointer-up until its next pointer-down (the four operations below, for the levers' pointer
+// events); before its first pointer-up it stays wherever the scene put it.
 //
 // Bar, each frame: the background is 10 + 114 x (number of `contents` whose object is switched
 // on) wide, its height unchanged: a 10-pixel margin and 114 per button.
