@@ -9,6 +9,7 @@
 #include "game/machines/FixedAttach.h"
 #include "game/machines/TractorController.h"
 
+#include <functional>
 #include <string>
 
 namespace {
