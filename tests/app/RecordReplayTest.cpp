@@ -41,6 +41,20 @@ engine::InputEvent key(engine::InputEvent::Type type, engine::Key k) {
   return e;
 }
 
+// The script's end closes the session; the vehicle is looked at just before.
+class PositionAtTheEnd : public furrow::AppAutomationHost {
+ public:
+  explicit PositionAtTheEnd(furrow::Session& session) : AppAutomationHost(session), session_(session) {}
+  bool finish(std::string& problem) override {
+    position = vehiclePosition(session_);
+    return AppAutomationHost::finish(problem);
+  }
+  glm::vec3 position{NAN};
+
+ private:
+  furrow::Session& session_;
+};
+
 }  // namespace
 
 // A player's session, recorded as it is played, replays headless to the same place: the
@@ -92,13 +106,13 @@ TEST(RecordReplay, ARecordedDriveReplaysToTheSamePosition) {
 
   auto s = headlessSession(dir / "replay");
   ASSERT_TRUE(s);
-  furrow::AppAutomationHost host(*s);
+  PositionAtTheEnd host(*s);
   std::ostringstream out;
   engine::ScriptRunner runner(std::move(*script), host, out);
   while (runner.advance()) s->frame(kFrame);
   EXPECT_EQ(runner.exitCode(), 0) << out.str();
   EXPECT_EQ(s->world().time().frameCount(), 400);
-  const glm::vec3 replayed = vehiclePosition(*s);
+  const glm::vec3 replayed = host.position;
   EXPECT_FLOAT_EQ(replayed.x, recorded.x);
   EXPECT_FLOAT_EQ(replayed.y, recorded.y);
   EXPECT_FLOAT_EQ(replayed.z, recorded.z);
