@@ -133,11 +133,12 @@ class kr_Kipper : public IJointAble {
   void UpdateCoCall();
   /// Reports one lost piece (scene events call it; the loose pieces' drop event does).
   void MaterialTriggerEvent();
-  /// One physics step of filling the current load at `speed`: the trailer is no longer empty,
-  /// and IsFull says whether the load is now full.
+  /// Fills the current load at `speed` for the current step's time (a physics step's length
+  /// when called in one, as the station routine does): the trailer is no longer empty, and
+  /// IsFull says whether the load is now full. Whatever fills a trailer calls it once a step.
   void Add();
-  /// One physics step of emptying: the trailer is no longer full, IsEmpty says whether the load
-  /// is now empty, and an empty load's root is hidden.
+  /// Empties the current load the same way: the trailer is no longer full, IsEmpty says whether
+  /// the load is now empty, and an empty load's root is hidden.
   void Remove();
 
   void onStart() override;
