@@ -37,7 +37,8 @@ const paths = {
   savedKey: 'int:CurrentLevel',
 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
-// The settings store says how many keys it read back when it opens, or that it only read them.
+// The settings store says how many keys it read back when it opens, and when another game holds
+// its folder.
 const storeOpened = /settings: opened .* \(keys: (\d+)\)/;
 const storeInUse = 'in use by another running game';
 // The guide's notes before its last, each coming a few seconds after the last OK.
@@ -212,6 +213,8 @@ async function secondTab(first, url, open) {
   await second.goto(url);
   await game.started();
   await game.turned(phone.height, phone.width);
+  const saved = await new Game(first).read(paths.savedKey);
+  check('a second tab reads the saves', (await game.read(paths.savedKey)) === saved, String(saved));
   check('a second tab says the saves are in use', log.some((line) => line.includes(storeInUse)) &&
         (await game.shows(paths.saveNotice)));
   await game.tap(paths.settings);
