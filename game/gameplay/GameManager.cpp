@@ -672,4 +672,5 @@ void GameManager::describe(engine::Fields& f) {
   f("taskButton", taskButton);
   f("Controls", Controls);
   f("switchControlCounter", switchControlCounter);
+  f("matCounter", matCounter);
 }
