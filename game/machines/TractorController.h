@@ -4,15 +4,31 @@
 // machine buttons invoke. Each IMachineActions property reads and writes its field and does
 // nothing else, so a hook written through the interface is the field and the other way round.
 //
-// For now it carries the hooks alone: the horn, the implement lift and the vehicle reference
-// come with the rest of the machines. Nothing of it is configured by scene files yet.
+// Before its first frame it takes the animation controller and the vehicle on its object, and
+// offers its horn (HornDelegate). LiftingCultivator raises or lowers the implement lift: it
+// flips the lift and sets the animation controller's "LiftUp", which scene content maps to the
+// three-point lift moving up or down (a mounted implement rides on it). Lifting changes nothing
+// else: a lifted implement goes on working.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/gameplay/SceneCall.h"
 #include "game/input/Delegates.h"
 #include "game/input/IMachineActions.h"
+#include "game/input/IVehicleInput.h"
 
-class TractorController : public engine::Component, public IMachineActions {
+namespace engine {
+class Animator;
+class AudioSource;
+}  // namespace engine
+
+class TractorController : public engine::Component, public IMachineActions, public ICallTarget {
  public:
+  static constexpr const char* kLiftUp = "LiftUp";
+
+  // Settings, configured on the template.
+  engine::Ref<engine::AudioSource> Horn;
+
   // The hooks, filled by what is hitched or fitted to the tractor; unset means "not offered".
   CommonDelgate deattaching;
   CommonDelgate aIDelegate;
@@ -29,4 +45,18 @@ class TractorController : public engine::Component, public IMachineActions {
   CommonDelgate& StorageAmountDelegate() override { return storageAmountDelegate; }
   CommonDelgate& HornDelegate() override { return horndelagete; }
   boolReturnDelatage& TaskCheckDelegate() override { return taskCheckDelegate; }
+
+  /// Raises the implement lift when it is down, lowers it when it is up.
+  void LiftingCultivator();
+
+  void onStart() override;
+  void describe(engine::Fields& f) override;
+
+  bool Call(std::string_view operation, const CallArgs& args) override;
+  bool HasCall(std::string_view operation) const override;
+
+ private:
+  engine::Ref<engine::Animator> animController;
+  engine::Ref<IVehicleInput> controller;
+  bool isLift = false;
 };
