@@ -8,9 +8,12 @@
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/reflect/FieldAccess.h"
 #include "engine/ui/UiSystem.h"
+#include "game/gameplay/SceneCall.h"
 #include "game/input/InputController.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace furrow {
 namespace {
@@ -35,6 +38,15 @@ bool splitFieldPath(const std::string& text, std::string& object, std::string& f
   object = text.substr(0, colon);
   field = text.substr(colon + 1);
   return true;
+}
+
+// Whether `number` converts to the stored kind exactly; anything else would be undefined.
+bool fitsKind(const std::string& kind, double number) {
+  if (kind == "int") {
+    return number == std::trunc(number) && number >= std::numeric_limits<std::int32_t>::min() &&
+           number <= std::numeric_limits<std::int32_t>::max();
+  }
+  return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max();
 }
 
 engine::ScriptValue fromJson(const engine::Json& json) {
@@ -147,8 +159,9 @@ bool AppAutomationHost::write(const std::string& target, const engine::ScriptVal
       s.setString(key, value.describe());
       return true;
     }
-    if (value.kind != engine::ScriptValue::Kind::Number) {
-      error = "'" + target + "' takes a number, got '" + value.describe() + "'";
+    if (value.kind != engine::ScriptValue::Kind::Number || !fitsKind(kind, value.number)) {
+      error = "'" + target + "' takes " + (kind == "int" ? "a 32-bit whole number" : "a finite float") + ", got '" +
+              value.describe() + "'";
       return false;
     }
     if (kind == "int") s.setInt(key, static_cast<std::int32_t>(value.number));
@@ -175,6 +188,37 @@ bool AppAutomationHost::deleteKey(const std::string& key, std::string&) {
 
 bool AppAutomationHost::screenshot(const std::string& file, std::string& error) {
   return session_.screenshot(file, error);
+}
+
+bool AppAutomationHost::call(const std::string& object, const std::string& component, const std::string& operation,
+                             const std::string& argument, std::string& error) {
+  engine::Object* found = world().findPath(object);
+  if (!found) {
+    error = "no object at '" + object + "'";
+    return false;
+  }
+  engine::Component* c = session_.assets().components().findOn(*found, component);
+  auto* target = dynamic_cast<ICallTarget*>(c);
+  if (!target) {
+    error = c ? "'" + component + "' on '" + object + "' offers no operations"
+              : "no component '" + component + "' on '" + object + "'";
+    return false;
+  }
+  if (!target->HasCall(operation)) {
+    error = "'" + component + "' on '" + object + "' has no operation '" + operation + "'";
+    return false;
+  }
+  if (!target->Call(operation, CallArgs{argument, nullptr})) {
+    error = "'" + component + "." + operation + "' does not take the argument '" + argument + "'";
+    return false;
+  }
+  return true;
+}
+
+bool AppAutomationHost::finish(std::string& problem) {
+  if (session_.close()) return true;
+  problem = session_.settings().saveProblem();
+  return false;
 }
 
 bool AppAutomationHost::screen(int width, int height, std::string&) {

@@ -26,6 +26,10 @@ class AppAutomationHost : public engine::AutomationHost {
   bool deleteKey(const std::string& key, std::string& error) override;
   bool screenshot(const std::string& file, std::string& error) override;
   bool screen(int width, int height, std::string& error) override;
+  bool call(const std::string& object, const std::string& component, const std::string& operation,
+            const std::string& argument, std::string& error) override;
+  /// Closes the session (see Session::close).
+  bool finish(std::string& problem) override;
 
  private:
   Session& session_;

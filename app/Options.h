@@ -7,16 +7,22 @@
 namespace furrow {
 
 struct Options {
+  /// A script that has not ended after this long is taken to be stuck.
+  static constexpr double kDefaultMaxSeconds = 600;
+
   bool headless = false;
   /// Frames to run before exiting; 0 runs until the game quits (or the script ends).
   int frames = 0;
   std::string scene;
-  /// Plays this level of the gameplay scene at once (1..20), as choosing it in the menu would.
+  /// Plays this level of the gameplay scene at once, as choosing it in the menu would; the run
+  /// checks it against the scene's level table.
   int level = 0;
   std::optional<std::string> dataDir;
   std::uint64_t seed = 1;
   std::string screenshot;
   std::string script;
+  /// Stops a script after this many seconds of real time; 0 never does.
+  double maxSeconds = kDefaultMaxSeconds;
   std::string record;
   /// Writes each frame's stage times to this file as JSON lines, and a summary at exit.
   std::string profile;

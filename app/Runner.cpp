@@ -3,20 +3,29 @@
 #include "app/AppAutomationHost.h"
 #include "app/ScriptRecorder.h"
 #include "app/Session.h"
+#include "engine/assets/AssetLibrary.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/persist/Settings.h"
 #include "engine/platform/Platform.h"
+#include "game/gameplay/GameManager.h"
 #include "game/persistence/StoredKeys.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 
 namespace furrow {
 namespace {
@@ -25,10 +34,17 @@ namespace {
 // they repeat exactly; only free play in a window follows the real clock.
 constexpr double kFixedFrame = 1.0 / 60.0;
 
+// The exit status of a headless run whose writes could not be saved (scripts say the same).
+constexpr int kExitUnsaved = 3;
+
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland);
+#endif
 }
 
 std::string startScene(const Options& options, engine::World& world) {
@@ -64,45 +80,79 @@ class ProfileOutput {
   std::FILE* summaryOut_;
 };
 
-int runScript(const Options& options, Session& session) {
-  std::ifstream in(options.script);
-  if (!in) {
-    std::cout << R"({"summary":true,"steps":0,"assertionsFailed":0,"exitCode":2,"ok":false,"message":"cannot read script '")"
-              << options.script << "'\"}\n";
-    return 2;
+// Reads and checks the script before anything else starts, so a bad one costs no game start.
+std::optional<engine::Script> loadScript(const std::string& file, engine::ScriptError& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = {0, "cannot read script '" + file + "': it is a folder"};
+    return std::nullopt;
   }
+  std::ifstream in(file, std::ios::binary);
   std::stringstream text;
-  text << in.rdbuf();
-  engine::ScriptError error;
-  auto script = engine::parseScript(text.str(), error);
-  if (!script) {
-    std::cout << fmt::format(R"({{"line":{},"ok":false,"message":{}}})", error.line,
-                             nlohmann::json(error.message).dump())
-              << '\n';
-    std::cout << R"({"summary":true,"steps":0,"assertionsFailed":0,"exitCode":2,"ok":false})" << '\n';
-    return 2;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    error = {0, "cannot read script '" + file + "'"};
+    return std::nullopt;
   }
+  return engine::parseScript(text.str(), error);
+}
+
+// Why `level` cannot be played, or nothing when the gameplay scene's table has it.
+std::optional<std::string> levelProblem(int level) {
+  engine::AssetLibrary assets;
+  engine::Json scene;
+  if (auto error = engine::AssetLibrary::readFile(assets.scenePath("Gameplay"), scene)) {
+    return "--level needs the gameplay scene: " + error->text();
+  }
+  const std::optional<int> levels = GameManager::LevelCountOf(scene);
+  if (!levels || *levels == 0) return "--level " + std::to_string(level) + ": the gameplay scene has no level table";
+  if (level > *levels) {
+    return fmt::format("--level {}: there is no such level; the gameplay scene has levels 1 to {}", level, *levels);
+  }
+  return std::nullopt;
+}
+
+int runScript(engine::Script script, const Options& options, Session& session) {
   AppAutomationHost host(session);
-  engine::ScriptRunner runner(std::move(*script), host, std::cout);
-  while (runner.advance()) {
-    session.frame(kFixedFrame);
-    if (session.world().quitRequested()) break;
+  engine::ScriptRunner runner(std::move(script), host, std::cout);
+  const auto started = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+  try {
+    while (runner.advance()) {
+      if (options.maxSeconds > 0 && elapsed() > options.maxSeconds) {
+        runner.stop(fmt::format("stopped after {} seconds of real time (--max-seconds)", options.maxSeconds));
+        break;
+      }
+      session.frame(kFixedFrame);
+      if (session.world().quitRequested()) {
+        runner.stop("the game quit before the script ended");
+        break;
+      }
+    }
+  } catch (const std::exception& e) {
+    runner.stop(std::string("internal error: ") + e.what());
   }
   return runner.exitCode();
 }
 
-int runFrames(const Options& options, Session& session, ScriptRecorder* recorder) {
-  engine::World& world = session.world();
+// Requests the first scene; false, after saying why, when there is none to load.
+bool loadStartScene(const Options& options, engine::World& world) {
   const std::string scene = startScene(options, world);
   if (scene.empty()) {
     engine::logError("there are no scene files in the asset folder");
-    return 2;
+    return false;
   }
   if (!world.hasScene(scene)) {
     engine::logError("no scene named '{}'; scenes: {}", scene, fmt::join(world.sceneNames(), ", "));
-    return 2;
+    return false;
   }
   world.loadScene(scene);
+  return true;
+}
+
+int runFrames(const Options& options, Session& session, ScriptRecorder* recorder) {
+  engine::World& world = session.world();
+  if (!loadStartScene(options, world)) return 2;
 
   const bool fixed = session.headless() || recorder;
   double last = session.platform().seconds();
@@ -126,6 +176,8 @@ int runFrames(const Options& options, Session& session, ScriptRecorder* recorder
     }
   }
   engine::logInfo("ran {} frames of scene '{}'", world.time().frameCount(), world.activeScene().name());
+  // A window's player saw the notice; a headless run has only its exit status to say it.
+  if (!session.close() && session.headless()) return kExitUnsaved;
   return 0;
 }
 
@@ -139,6 +191,22 @@ int run(const Options& options) {
                  "or start a virtual display:    xvfb-run -a furrow\n");
     return 1;
   }
+  std::optional<engine::Script> script;
+  if (!options.script.empty()) {
+    engine::ScriptError error;
+    script = loadScript(options.script, error);
+    if (!script) {
+      engine::reportUnplayable(std::cout, error);
+      return 2;
+    }
+  }
+  if (options.level > 0) {
+    if (std::optional<std::string> problem = levelProblem(options.level)) {
+      std::fprintf(stderr, "furrow: %s\n", problem->c_str());
+      return 2;
+    }
+  }
+
   Session::Config config;
   config.headless = options.headless;
   config.dataDir = options.dataDir;
@@ -150,6 +218,15 @@ int run(const Options& options) {
   if (!session) {
     std::fprintf(stderr, "furrow: %s\n", error.c_str());
     return 1;
+  }
+  if (session->headless() && session->dataFolderInUse()) {
+    const std::string message = "the data folder is in use by another running game; a headless run needs it to itself";
+    if (script) {
+      engine::reportUnplayable(std::cout, {0, message});
+    } else {
+      std::fprintf(stderr, "furrow: %s\n", message.c_str());
+    }
+    return 2;
   }
 
   if (options.level > 0) {
@@ -168,7 +245,10 @@ int run(const Options& options) {
     }
   }
 
-  if (!options.script.empty()) return runScript(options, *session);
+  if (script) return runScript(std::move(*script), options, *session);
+#ifdef __EMSCRIPTEN__
+  if (!session->headless()) return loadStartScene(options, session->world()) ? runInBrowser(std::move(session)) : 2;
+#endif
 
   std::unique_ptr<ScriptRecorder> recorder;
   if (!options.record.empty()) {

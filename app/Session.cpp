@@ -47,8 +47,11 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
     s->renderer_ = std::move(gl);
   }
 
-  s->settings_ = std::make_unique<engine::SqliteSettings>(
+  auto sqlite = std::make_unique<engine::SqliteSettings>(
       engine::resolveDataDir(config.dataDir ? std::filesystem::path(*config.dataDir) : std::filesystem::path()));
+  s->sqlite_ = sqlite.get();
+  sqlite->setAfterWrite([platform = s->platform_.get()] { platform->syncData(); });
+  s->settings_ = std::move(sqlite);
 
   s->world_ = std::make_unique<engine::World>(config.seed);
   engine::World& world = *s->world_;
@@ -88,11 +91,13 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   s->commit_ = std::make_unique<engine::SettingsCommit>(*s->settings_);
   world.addSubsystem(*s->commit_);
 
-  // The advert service lives for the whole run, above every scene.
+  // The advert service and the notice that progress is not being saved live for the whole run,
+  // above every scene.
   if (engine::Object* ads = engine::spawnTemplate(world, "AdService")) {
     world.keepOnLoad(*ads);
     if (auto* service = ads->getComponent<adverts::LocalAdService>()) service->setPlatform(s->platform_.get());
   }
+  if (engine::Object* notice = engine::spawnTemplate(world, "SaveNotice")) world.keepOnLoad(*notice);
 
   Session* self = s.get();
   s->events_->listen([self](const engine::InputEvent& e) {
@@ -102,12 +107,18 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   return s;
 }
 
-Session::~Session() {
+Session::~Session() { close(); }
+
+bool Session::close() {
+  if (closed_) return true;
+  closed_ = true;
   // The level's savers write their state while everything they save still exists.
   if (auto* gm = GameManager::instance.get()) gm->OnApplicationQuit();
   if (world_) world_->destroyAll();
-  if (settings_) settings_->flush();
+  return !settings_ || settings_->flush();
 }
+
+bool Session::dataFolderInUse() const { return sqlite_ && sqlite_->inUse(); }
 
 void Session::frame(double realSeconds) {
   if (headless_) headless_->advance(realSeconds);

@@ -23,6 +23,7 @@ class Platform;
 class Renderer;
 class Settings;
 class SettingsCommit;
+class SqliteSettings;
 class UiSystem;
 class World;
 }  // namespace engine
@@ -65,6 +66,12 @@ class Session {
   bool screenshot(const std::filesystem::path& file, std::string& error);
   /// Makes every stored write durable (quit, background).
   void flush();
+  /// Ends the run as quitting does: the level's savers write while everything they save exists,
+  /// the world goes, and the store commits. False when writes of this run could not be saved (the
+  /// store logs what and why). Nothing runs after it but the destructor.
+  bool close();
+  /// Another running game holds the data folder, so this one saves nothing.
+  bool dataFolderInUse() const;
 
  private:
   Session() = default;
@@ -73,6 +80,7 @@ class Session {
   engine::HeadlessPlatform* headless_ = nullptr;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::Settings> settings_;
+  engine::SqliteSettings* sqlite_ = nullptr;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<EventPump> events_;
   std::unique_ptr<engine::Input> input_;
@@ -85,6 +93,7 @@ class Session {
   std::unique_ptr<Store> store_;
   std::unique_ptr<engine::SettingsCommit> commit_;
   bool framePending_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace furrow

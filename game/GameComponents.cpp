@@ -6,6 +6,7 @@
 #include "game/gameplay/GameplayComponents.h"
 #include "game/input/InputComponents.h"
 #include "game/machines/MachinesComponents.h"
+#include "game/market/MarketComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/navigation/NavigationComponents.h"
 #include "game/persistence/PersistenceComponents.h"
@@ -23,6 +24,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registerCargoComponents(registry);
   registerNavigationComponents(registry);
   registerMachinesComponents(registry);
+  registerMarketComponents(registry);
   registerPersistenceComponents(registry);
   registerWorldComponents(registry);
   registerStoreComponents(registry);

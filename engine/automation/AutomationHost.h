@@ -40,6 +40,13 @@ class AutomationHost {
   virtual bool screenshot(const std::string& file, std::string& error) = 0;
   /// The screen size the UI lays itself out for (a window keeps its own size).
   virtual bool screen(int width, int height, std::string& error) = 0;
+  /// Runs an operation a component offers to scene buttons and relays, with the call's text
+  /// `argument` (empty for none).
+  virtual bool call(const std::string& object, const std::string& component, const std::string& operation,
+                    const std::string& argument, std::string& error) = 0;
+  /// Called once when the script is over, before its summary: ends the run as quitting would, so
+  /// the stored writes are made durable. False, with `problem` saying why, when they cannot be.
+  virtual bool finish(std::string& problem) = 0;
 };
 
 }  // namespace engine

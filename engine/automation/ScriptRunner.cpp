@@ -3,12 +3,26 @@
 #include "engine/core/World.h"
 
 #include <cmath>
+#include <exception>
 #include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// One line of output. Bytes that are not UTF-8 become U+FFFD rather than stopping the dump.
+std::string line(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+Json summary(int steps, int failed, int exitCode) {
+  Json s;
+  s["summary"] = true;
+  s["steps"] = steps;
+  s["assertionsFailed"] = failed;
+  s["exitCode"] = exitCode;
+  s["ok"] = exitCode == 0;
+  return s;
+}
 
 Json toJson(const ScriptValue& v) {
   switch (v.kind) {
@@ -83,27 +97,45 @@ bool ScriptRunner::waitOver() {
 
 bool ScriptRunner::advance() {
   if (finished_) return false;
-  if (!waitOver()) return true;
-  waiting_ = Waiting::Nothing;
-  while (next_ < script_.commands.size()) {
-    const ScriptCommand& c = script_.commands[next_++];
-    if (!execute(c)) {
-      finish();
-      return false;
+  try {
+    if (!waitOver()) return true;
+    waiting_ = Waiting::Nothing;
+    while (next_ < script_.commands.size()) {
+      const ScriptCommand& c = script_.commands[next_++];
+      if (!execute(c)) {
+        finish();
+        return false;
+      }
+      if (waiting_ != Waiting::Nothing) return true;
     }
-    if (waiting_ != Waiting::Nothing) return true;
+  } catch (const std::exception& e) {
+    // The script's promise is a line for every step and exit status 2 for what went wrong, so
+    // even a fault of the game ends in a report rather than an abort.
+    stop(std::string("internal error: ") + e.what());
+    return false;
   }
   finish();
   return false;
 }
 
+void ScriptRunner::stop(const std::string& message) {
+  if (finished_) return;
+  if (next_ > 0) {
+    report(script_.commands[next_ - 1], false, {{"message", message}});
+  } else {
+    stopMessage_ = message;
+  }
+  exitCode_ = 2;
+  finish();
+}
+
 void ScriptRunner::report(const ScriptCommand& c, bool ok, const Json& details) {
-  Json line;
-  line["line"] = c.line;
-  line["command"] = c.text;
-  line["ok"] = ok;
-  for (const auto& [key, value] : details.items()) line[key] = value;
-  out_ << line.dump() << '\n';
+  Json step;
+  step["line"] = c.line;
+  step["command"] = c.text;
+  step["ok"] = ok;
+  for (const auto& [key, value] : details.items()) step[key] = value;
+  out_ << line(step) << '\n';
   ++steps_;
 }
 
@@ -129,28 +161,31 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     return true;
   }
   if (c.verb == "wait") {
-    const double amount = std::stod(a[0]);
     if (a[1] == "frames") {
-      waiting_ = Waiting::Frames;
-      framesLeft_ = static_cast<std::int64_t>(amount) - 1;
-      if (amount == 0) waiting_ = Waiting::Nothing;
-    } else if (a[1] == "seconds") {
-      waiting_ = Waiting::ScaledTime;
-      until_ = world.time().time() + amount;
+      std::int64_t frames = 0;
+      readScriptNumber(a[0], frames);
+      waiting_ = frames == 0 ? Waiting::Nothing : Waiting::Frames;
+      framesLeft_ = frames - 1;
     } else {
-      waiting_ = Waiting::RealTime;
-      until_ = world.time().realTime() + amount;
+      double seconds = 0;
+      readScriptNumber(a[0], seconds);
+      waiting_ = a[1] == "seconds" ? Waiting::ScaledTime : Waiting::RealTime;
+      until_ = (a[1] == "seconds" ? world.time().time() : world.time().realTime()) + seconds;
     }
     report(c, true);
     return true;
   }
   if (c.verb == "seed") {
-    world.random().setSeed(static_cast<std::uint64_t>(std::stoll(a[0])));
+    std::uint64_t seed = 0;
+    readScriptNumber(a[0], seed);
+    world.random().setSeed(seed);
     report(c, true);
     return true;
   }
   if (c.verb == "timescale") {
-    world.time().setTimeScale(std::stof(a[0]));
+    float scale = 0;
+    readScriptNumber(a[0], scale);
+    world.time().setTimeScale(scale);
     report(c, true);
     return true;
   }
@@ -162,10 +197,12 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
     PointerTarget target;
     if (a.size() == 3) target.path = a[2];
     if (a.size() == 4) {
-      target.x = std::stof(a[2]);
-      target.y = std::stof(a[3]);
+      readScriptNumber(a[2], target.x);
+      readScriptNumber(a[3], target.y);
     }
-    ok = host_.pointer(phase, std::stoi(a[1]), target, error);
+    std::int32_t finger = 0;
+    readScriptNumber(a[1], finger);
+    ok = host_.pointer(phase, finger, target, error);
   } else if (c.verb == "key") {
     auto key = keyFromName(a[1]);
     if (!key) {
@@ -178,9 +215,13 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
       waiting_ = Waiting::KeyRelease;
     }
   } else if (c.verb == "axis") {
-    ok = a[1] == "release" ? host_.releaseAxis(a[0], error) : host_.holdAxis(a[0], std::stof(a[1]), error);
+    float value = 0;
+    ok = a[1] == "release" ? host_.releaseAxis(a[0], error)
+                           : readScriptNumber(a[1], value) && host_.holdAxis(a[0], value, error);
   } else if (c.verb == "gamepad") {
-    ok = host_.gamepad(*gamepadAxisFromName(a[0]), std::stof(a[1]), error);
+    float value = 0;
+    readScriptNumber(a[1], value);
+    ok = host_.gamepad(*gamepadAxisFromName(a[0]), value, error);
   } else if (c.verb == "set") {
     ok = host_.write(a[0], ScriptValue::literal(a[1], c.quoted[1]), error);
   } else if (c.verb == "delete") {
@@ -188,7 +229,14 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
   } else if (c.verb == "screenshot") {
     ok = host_.screenshot(a[0], error);
   } else if (c.verb == "screen") {
-    ok = host_.screen(std::stoi(a[0]), std::stoi(a[1]), error);
+    std::int32_t width = 0, height = 0;
+    readScriptNumber(a[0], width);
+    readScriptNumber(a[1], height);
+    ok = host_.screen(width, height, error);
+  } else if (c.verb == "call") {
+    std::string object, component, operation;
+    splitCallTarget(a[0], object, component, operation);
+    ok = host_.call(object, component, operation, a.size() == 2 ? a[1] : std::string(), error);
   } else if (c.verb == "read") {
     ScriptValue v;
     if (!host_.read(a[0], v, error)) {
@@ -217,7 +265,8 @@ bool ScriptRunner::executeAssert(const ScriptCommand& c) {
     return false;
   }
   const ScriptValue expected = ScriptValue::literal(a[2], c.quoted[2]);
-  const double tolerance = a.size() == 4 ? std::stod(a[3]) : 0.0;
+  double tolerance = 0;
+  if (a.size() == 4) readScriptNumber(a[3], tolerance);
   std::string why;
   const bool held = compare(actual, a[1], expected, tolerance, why);
   Json details = {{"value", toJson(actual)}, {"expected", toJson(expected)}};
@@ -233,14 +282,27 @@ bool ScriptRunner::executeAssert(const ScriptCommand& c) {
 void ScriptRunner::finish() {
   if (finished_) return;
   finished_ = true;
-  Json line;
-  line["summary"] = true;
-  line["steps"] = steps_;
-  line["assertionsFailed"] = failed_;
-  line["exitCode"] = exitCode_;
-  line["ok"] = exitCode_ == 0;
-  out_ << line.dump() << '\n';
+  std::string problem;
+  bool saved = false;
+  try {
+    saved = host_.finish(problem);
+  } catch (const std::exception& e) {
+    problem = std::string("internal error: ") + e.what();
+  }
+  if (!saved && exitCode_ == 0) exitCode_ = 3;
+  Json s = summary(steps_, failed_, exitCode_);
+  if (!stopMessage_.empty()) s["message"] = stopMessage_;
+  if (!saved) s["saveProblem"] = problem;
+  out_ << line(s) << '\n';
   out_.flush();
+}
+
+void reportUnplayable(std::ostream& out, const ScriptError& error) {
+  if (error.line > 0) out << line({{"line", error.line}, {"ok", false}, {"message", error.message}}) << '\n';
+  Json s = summary(0, 0, 2);
+  if (error.line == 0) s["message"] = error.message;
+  out << line(s) << '\n';
+  out.flush();
 }
 
 }  // namespace engine

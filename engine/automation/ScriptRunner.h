@@ -5,6 +5,12 @@
 //   ScriptRunner runner(script, host, std::cout);
 //   while (runner.advance()) world.frame(1.0 / 60);
 //   return runner.exitCode();
+//
+// A step's "ok" means it was applied to the running game, not that a write it made has reached
+// storage: that is known only at the end, when the host finishes the run (see finish()), and the
+// summary says so when it could not be saved. Text that is not valid UTF-8 (a Latin-1 byte in
+// the script or in a stored string) is written with the replacement character, so every line
+// stays valid JSON.
 
 #include "engine/automation/AutomationHost.h"
 #include "engine/automation/Script.h"
@@ -13,6 +19,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace engine {
 
@@ -23,9 +30,14 @@ class ScriptRunner {
   /// Runs commands until one has to wait for frames. Returns false once the script is over
   /// (finished, or stopped by a missing object or field); the summary has then been printed.
   bool advance();
-  /// 0: every assertion held; 1: an assertion failed; 2: a step named something missing.
+  /// Ends the script now with exit status 2 (a time limit, an error of the game): the step in
+  /// progress is reported with `message`, then the summary. Nothing happens once it is over.
+  void stop(const std::string& message);
+  /// 0: every assertion held; 1: an assertion failed; 2: a step named something missing, or the
+  /// script was stopped; 3: every assertion held but the run's writes could not be saved.
   int exitCode() const { return exitCode_; }
   int assertionsFailed() const { return failed_; }
+  bool finished() const { return finished_; }
 
  private:
   enum class Waiting { Nothing, Frames, ScaledTime, RealTime, SceneStart, KeyRelease };
@@ -37,6 +49,7 @@ class ScriptRunner {
   /// One step's JSON line: its line, command and outcome, then `details` (an object) in order.
   void report(const ScriptCommand& c, bool ok, const nlohmann::ordered_json& details = nlohmann::ordered_json::object());
   void stopMissing(const ScriptCommand& c, const std::string& error);
+  /// Finishes the run with the host and prints the summary.
   void finish();
 
   Script script_;
@@ -53,6 +66,11 @@ class ScriptRunner {
   int failed_ = 0;
   int exitCode_ = 0;
   bool finished_ = false;
+  std::string stopMessage_;
 };
+
+/// What a script that cannot be played gets instead of its steps: the line at fault when there
+/// is one (error.line > 0), then a summary with exit status 2.
+void reportUnplayable(std::ostream& out, const ScriptError& error);
 
 }  // namespace engine

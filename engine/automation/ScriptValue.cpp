@@ -1,6 +1,7 @@
 #include "engine/automation/ScriptValue.h"
 
-#include <charconv>
+#include "engine/core/FloatChars.h"
+
 #include <fmt/format.h>
 
 namespace engine {
@@ -10,7 +11,7 @@ ScriptValue ScriptValue::literal(const std::string& word, bool quoted) {
   if (word == "true") return ofBool(true);
   if (word == "false") return ofBool(false);
   double v;
-  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  auto [p, ec] = floatFromChars(word.data(), word.data() + word.size(), v);
   if (ec == std::errc() && p == word.data() + word.size()) return ofNumber(v);
   return ofString(word);
 }

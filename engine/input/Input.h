@@ -109,7 +109,8 @@ class Input : public Subsystem, public AxisSource {
   const std::vector<Pointer>& pointers() const { return pointers_; }
   const Pointer* pointer(int id) const;
   /// This frame's pointer events in the order they arrived, for exact replays of quick gestures.
-  const std::vector<InputEvent>& pointerEvents() const { return pointerEvents_; }
+  /// (Named apart from the frame stage Subsystem::pointerEvents, which it would hide.)
+  const std::vector<InputEvent>& framePointerEvents() const { return pointerEvents_; }
 
   float axis(std::string_view name) override { return axisValue(name); }
   float axisValue(std::string_view name) const;

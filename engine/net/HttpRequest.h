@@ -53,6 +53,8 @@ class HttpRequest {
  private:
   struct Impl;
   HttpRequest();
+  /// Hands the transfer to the platform's http stack.
+  void start(const std::string& url, long timeoutMs);
   void fail(std::string why);
 
   std::unique_ptr<Impl> impl_;

@@ -17,7 +17,7 @@ class MemorySettings final : public Settings {
   void deleteKey(std::string_view key) override;
   void deleteAll() override { values_.clear(); }
   void endFrame() override {}
-  void flush() override {}
+  bool flush() override { return true; }
 
   std::size_t size() const { return values_.size(); }
 

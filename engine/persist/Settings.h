@@ -49,7 +49,11 @@ class Settings {
   /// Called by the engine once at the end of every frame: makes the frame's writes durable together.
   virtual void endFrame() = 0;
   /// Makes every write so far durable now (on quit, or when the app goes to the background).
-  virtual void flush() = 0;
+  /// False when some cannot be saved; they stay readable for the rest of the run.
+  virtual bool flush() = 0;
+  /// Empty while writes reach storage; otherwise why they do not, in words for the player ("the
+  /// disk is full"). It appears when saving fails and goes when saving works again.
+  virtual std::string_view saveProblem() const { return {}; }
 };
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +40,31 @@ constexpr int kFrameBusyTimeoutMs = 0;
 // by checkpointing, which syncs the log and the database.
 constexpr const char* kSynchronous = "PRAGMA synchronous = NORMAL";
 
+// The log is checkpointed into the database once it holds this many pages (SQLite's default is
+// 1000), and cut back to this size when it starts over: a store this small never needs a big log,
+// and on a nearly full disk every page the log keeps is a page no commit can use.
+constexpr const char* kLogLimits = "PRAGMA wal_autocheckpoint = 256; PRAGMA journal_size_limit = 1048576";
+
+// Why a file could not be opened, which decides what happens to it.
+enum class Trouble {
+  // The file is not a store of ours, or a broken one: moved aside for a fresh store.
+  Damage,
+  // The file may well be healthy; what is around it keeps it from being written: left alone.
+  Environment,
+  // A store of a newer version of the game: left alone, and nothing is read from it.
+  Newer,
+};
+
+// SQLite's own verdict on a failed step: only "not a database" and "corrupt" speak about the file.
+Trouble troubleOf(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Trouble::Damage : Trouble::Environment;
+}
+
+// The same for the steps that use our table: there, SQLite's generic error means the table is not
+// the one we made, which a file carrying our mark can have only by damage.
+Trouble troubleOfSchemaStep(int rc) { return (rc & 0xff) == SQLITE_ERROR ? Trouble::Damage : troubleOf(rc); }
+
 constexpr const char* kCreateTable =
     "CREATE TABLE settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -45,12 +73,6 @@ constexpr const char* kCreateTable =
     ") WITHOUT ROWID";
 
 static_assert(std::variant_size_v<SettingValue> == 3, "the kinds are stored as the variant index");
-
-struct OpenFailure {
-  // Another process holds the file: it may well be healthy, so it is left alone.
-  bool busy = false;
-  std::string reason;
-};
 
 bool isBusy(int rc) {
   int primary = rc & 0xff;
@@ -153,10 +175,27 @@ bool isPresent(const fs::path& path) {
 // SQLite's side files; moving the database without them would leave a stale log or journal next to
 // the fresh store.
 constexpr std::string_view kSideFiles[] = {"-wal", "-shm", "-journal"};
+// Which of kSideFiles were present, in that order.
+using SideFiles = std::array<bool, std::size(kSideFiles)>;
 
-// Moves `file` and its side files aside under one dated name. Returns the new name of `file`, or
-// nullopt with `error` set when `file` itself could not be moved.
-std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
+SideFiles sideFilesOf(const fs::path& file) {
+  SideFiles present{};
+  for (std::size_t i = 0; i < present.size(); ++i) present[i] = isPresent(withSuffix(file, kSideFiles[i]));
+  return present;
+}
+
+// Removes the side files that were not there `before`: an open that fails creates an empty log
+// and index, which belong neither beside a file left alone nor in its backup.
+void removeCreatedSideFiles(const fs::path& file, const SideFiles& before) {
+  std::error_code ec;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!before[i]) fs::remove(withSuffix(file, kSideFiles[i]), ec);
+  }
+}
+
+// Moves `file` and the side files it had aside under one dated name. Returns the new name of
+// `file`, or nullopt with `error` set when `file` itself could not be moved.
+std::optional<fs::path> moveAside(const fs::path& file, const SideFiles& had, std::string& error) {
   std::string stamp = ".corrupt-" + timestamp();
   fs::path backup = withSuffix(file, stamp);
   for (int n = 2; isPresent(backup); ++n) backup = withSuffix(file, stamp + "-" + std::to_string(n));
@@ -167,10 +206,10 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
     error = ec.message();
     return std::nullopt;
   }
-  for (std::string_view suffix : kSideFiles) {
-    fs::path side = withSuffix(file, suffix);
-    if (!isPresent(side)) continue;
-    fs::rename(side, withSuffix(backup, suffix), ec);
+  for (std::size_t i = 0; i < had.size(); ++i) {
+    fs::path side = withSuffix(file, kSideFiles[i]);
+    if (!had[i] || !isPresent(side)) continue;
+    fs::rename(side, withSuffix(backup, kSideFiles[i]), ec);
     if (!ec) continue;
     logWarning("settings: cannot move {} aside ({}); deleting it", side.string(), ec.message());
     fs::remove(side, ec);
@@ -184,7 +223,55 @@ void removeWithSideFiles(const fs::path& file) {
   for (std::string_view suffix : kSideFiles) fs::remove(withSuffix(file, suffix), ec);
 }
 
+// A file name as an SQLite URI, for the query parameters only a URI can carry.
+std::string fileUri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += fmt::format("%{:02X}", c);
+    }
+  }
+  return uri;
+}
+
+// What went wrong, as a player reads it under "Progress cannot be saved: ". `sysErrno` is what the
+// operating system said, which tells a full or read-only disk from other failures.
+std::string playerReason(int rc, int sysErrno) {
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT) return "the disk is full";
+  if (sysErrno == EROFS) return "the disk is read-only";
+  if (rc == SQLITE_READONLY_DIRECTORY) return "the save folder is read-only";
+  if (primary == SQLITE_READONLY) return "the save file is read-only";
+  if (sysErrno == EACCES || sysErrno == EPERM || primary == SQLITE_PERM || primary == SQLITE_AUTH) {
+    return "no permission to write the save folder";
+  }
+  if (primary == SQLITE_NOMEM) return "the game is out of memory";
+  if (isBusy(rc)) return "another program holds the save file";
+  if (primary == SQLITE_CANTOPEN) return "the save file cannot be opened";
+  if (primary == SQLITE_IOERR) return "the disk reported an error";
+  return sqlite3_errstr(rc);
+}
+
+bool isDiskFull(int rc, int sysErrno) {
+  return (rc & 0xff) == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT;
+}
+
+const char* vfsName(const std::string& vfs) { return vfs.empty() ? nullptr : vfs.c_str(); }
+
 }  // namespace
+
+struct SqliteSettings::OpenFailure {
+  Trouble kind = Trouble::Environment;
+  // SQLite's result and the operating system's errno of the step that failed, for the player.
+  int rc = SQLITE_OK;
+  int sysErrno = 0;
+  // For the log.
+  std::string detail;
+  // The values were read before the failure, so the store can run on them.
+  bool loaded = false;
+};
 
 struct SqliteSettings::Db {
   sqlite3* handle = nullptr;
@@ -204,6 +291,16 @@ struct SqliteSettings::Db {
   }
 
   std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+  int systemErrno() const { return handle ? sqlite3_system_errno(handle) : 0; }
+
+  // Fills `failure` from the step that just failed; returns false for the caller to pass on.
+  bool fail(OpenFailure& failure, Trouble kind, int rc, std::string detail) const {
+    failure.kind = kind;
+    failure.rc = rc;
+    failure.sysErrno = systemErrno();
+    failure.detail = std::move(detail);
+    return false;
+  }
 
   int prepare(const char* sql, sqlite3_stmt*& stmt) {
     return sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
@@ -233,8 +330,8 @@ struct SqliteSettings::Db {
 
   // Whether the database is empty or holds our table, read before anything is written to it, so a
   // file that turns out not to be ours goes into its backup exactly as it was found.
-  enum class Contents { Empty, Ours, Foreign };
-  Contents inspect(OpenFailure& failure) {
+  enum class Contents { Empty, Ours };
+  bool inspect(Contents& contents, OpenFailure& failure) {
     std::int64_t applicationId = 0;
     std::int64_t version = 0;
     std::int64_t objects = 0;
@@ -242,21 +339,25 @@ struct SqliteSettings::Db {
     int rc = queryInt(handle, "PRAGMA application_id", applicationId);
     if (rc == SQLITE_OK) rc = queryInt(handle, "PRAGMA user_version", version);
     if (rc == SQLITE_OK) rc = queryInt(handle, "SELECT count(*) FROM sqlite_schema", objects);
-    if (rc != SQLITE_OK) {
-      failure.busy = isBusy(rc);
-      failure.reason = "cannot read it: " + error();
-      return Contents::Foreign;
+    if (rc != SQLITE_OK) return fail(failure, troubleOf(rc), rc, "cannot read it: " + error());
+    if (applicationId == 0 && version == 0 && objects == 0) {
+      contents = Contents::Empty;
+      return true;
     }
-    if (applicationId == 0 && version == 0 && objects == 0) return Contents::Empty;
     if (applicationId != kApplicationId) {
-      failure.reason = fmt::format("it is not a settings store (application id {:#x}, {} schema objects)", applicationId, objects);
-      return Contents::Foreign;
+      return fail(failure, Trouble::Damage, rc,
+                  fmt::format("it is not a settings store (application id {:#x}, {} schema objects)", applicationId, objects));
+    }
+    if (version > kSchemaVersion) {
+      return fail(failure, Trouble::Newer, rc,
+                  fmt::format("it was written by a newer version of the game (schema version {}; this build reads {})",
+                              version, kSchemaVersion));
     }
     if (version != kSchemaVersion) {
-      failure.reason = fmt::format("its schema version is {}, this build reads version {}", version, kSchemaVersion);
-      return Contents::Foreign;
+      return fail(failure, Trouble::Damage, rc, fmt::format("its schema version {} was never written by the game", version));
     }
-    return Contents::Ours;
+    contents = Contents::Ours;
+    return true;
   }
 
   bool load(MemorySettings& values, OpenFailure& failure) {
@@ -275,114 +376,197 @@ struct SqliteSettings::Db {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
-      failure.reason = "cannot read its settings table: " + error();
       values.deleteAll();
-      return false;
+      return fail(failure, troubleOfSchemaStep(rc), rc, "cannot read its settings table: " + error());
     }
     return true;
   }
 
-  // Opens `file`, checks it and reads every value into `values`. Returns null, with `failure`
-  // saying why, when the file cannot be used.
-  static std::unique_ptr<Db> open(const fs::path& file, MemorySettings& values, OpenFailure& failure) {
+  // Opens `file` for writing, checks it and reads every value into `values`. Returns null, with
+  // `failure` saying why, when the file cannot be used; values read before a failure of the
+  // environment stay in `values` (failure.loaded), any others are dropped.
+  static std::unique_ptr<Db> open(const fs::path& file, const std::string& vfs, MemorySettings& values,
+                                  OpenFailure& failure) {
     auto db = std::make_unique<Db>();
-    auto fail = [&](int rc, std::string reason) {
-      failure.busy = isBusy(rc);
-      failure.reason = std::move(reason);
+    auto fail = [&](Trouble kind, int rc, std::string detail) {
+      db->fail(failure, kind, rc, std::move(detail));
+      if (kind != Trouble::Environment) {
+        values.deleteAll();
+        failure.loaded = false;
+      }
       return nullptr;
     };
-    int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "cannot open it: " + db->error());
+    int rc = sqlite3_open_v2(file.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfsName(vfs));
+    if (rc != SQLITE_OK) return fail(troubleOf(rc), rc, "cannot open it: " + db->error());
     sqlite3_extended_result_codes(db->handle, 1);
     sqlite3_busy_timeout(db->handle, kOpenBusyTimeoutMs);
     // Closing the last connection normally checkpoints and deletes the -wal and -shm files; until
-    // the file is accepted, a failed open must leave them exactly as found, for the backup.
+    // the file is accepted, a failed open must leave them exactly as found.
     sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    Contents contents = db->inspect(failure);
-    if (contents == Contents::Foreign) return nullptr;
-
-    // Cheap at the size of a settings store, and it catches damage that reads alone would hit
-    // only later, mid-game, when nothing can be done about it any more.
-    std::string check;
-    rc = queryText(db->handle, "PRAGMA integrity_check(1)", check);
-    if (rc != SQLITE_OK) return fail(rc, "cannot check it: " + db->error());
-    if (check != "ok") return fail(rc, "its integrity check failed: " + check);
+    Contents contents = Contents::Empty;
+    if (!db->inspect(contents, failure)) return nullptr;
+    if (contents == Contents::Ours) {
+      // Cheap at the size of a settings store, and it catches damage that reads alone would hit
+      // only later, mid-game, when nothing can be done about it any more.
+      std::string check;
+      rc = queryText(db->handle, "PRAGMA integrity_check(1)", check);
+      if (rc != SQLITE_OK) return fail(troubleOf(rc), rc, "cannot check it: " + db->error());
+      if (check != "ok") return fail(Trouble::Damage, rc, "its integrity check failed: " + check);
+      if (!db->load(values, failure)) return nullptr;
+      failure.loaded = true;
+    }
+    // SQLite opens a file it may not write read-only without a word; only writing would tell.
+    if (sqlite3_db_readonly(db->handle, "main") == 1) return fail(Trouble::Environment, SQLITE_READONLY, "it is read-only");
 
     std::string mode;
     rc = queryText(db->handle, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) return fail(rc, "cannot switch it to write-ahead logging: " + db->error());
-    if (mode != "wal") return fail(rc, "cannot switch it to write-ahead logging (journal mode stays '" + mode + "')");
+    if (rc != SQLITE_OK) return fail(troubleOf(rc), rc, "cannot switch it to write-ahead logging: " + db->error());
+    if (mode != "wal") {
+      return fail(Trouble::Environment, SQLITE_CANTOPEN,
+                  "cannot switch it to write-ahead logging (journal mode stays '" + mode + "')");
+    }
+    if ((rc = exec(db->handle, kLogLimits)) != SQLITE_OK) return fail(troubleOf(rc), rc, "cannot limit its log: " + db->error());
     if (contents == Contents::Empty) {
       std::string create = fmt::format("BEGIN IMMEDIATE; {}; PRAGMA application_id = {}; PRAGMA user_version = {}; COMMIT",
                                        kCreateTable, kApplicationId, kSchemaVersion);
-      if ((rc = exec(db->handle, create.c_str())) != SQLITE_OK) return fail(rc, "cannot create the settings table: " + db->error());
+      if ((rc = exec(db->handle, create.c_str())) != SQLITE_OK) {
+        return fail(troubleOf(rc), rc, "cannot create the settings table: " + db->error());
+      }
     }
-    if ((rc = exec(db->handle, kSynchronous)) != SQLITE_OK) return fail(rc, "cannot set its sync mode: " + db->error());
+    if ((rc = exec(db->handle, kSynchronous)) != SQLITE_OK) return fail(troubleOf(rc), rc, "cannot set its sync mode: " + db->error());
     if ((rc = db->prepare("BEGIN IMMEDIATE", db->begin)) != SQLITE_OK ||
         (rc = db->prepare("COMMIT", db->commit)) != SQLITE_OK ||
         (rc = db->prepare("ROLLBACK", db->rollback)) != SQLITE_OK ||
         (rc = db->prepare("INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)", db->upsert)) != SQLITE_OK ||
         (rc = db->prepare("DELETE FROM settings WHERE key = ?1", db->erase)) != SQLITE_OK ||
         (rc = db->prepare("DELETE FROM settings", db->eraseAll)) != SQLITE_OK) {
-      return fail(rc, "its settings table is not the expected one: " + db->error());
+      return fail(troubleOfSchemaStep(rc), rc, "its settings table is not the expected one: " + db->error());
     }
-    if (!db->load(values, failure)) return nullptr;
     sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return db;
   }
+
+  // Reads every value of `file` into `values` through a read-only connection, which writes nothing
+  // to the file. `immutable` also keeps SQLite from its log and index, for a folder where not even
+  // those can be made; it reads the main file only.
+  static bool read(const fs::path& file, const std::string& vfs, bool immutable, MemorySettings& values,
+                   OpenFailure& failure) {
+    Db db;
+    const std::string name = immutable ? fileUri(file) + "?immutable=1" : file.string();
+    const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &db.handle, flags, vfsName(vfs));
+    if (rc != SQLITE_OK) return db.fail(failure, troubleOf(rc), rc, "cannot open it: " + db.error());
+    sqlite3_extended_result_codes(db.handle, 1);
+    sqlite3_busy_timeout(db.handle, kOpenBusyTimeoutMs);
+    Contents contents = Contents::Empty;
+    if (!db.inspect(contents, failure)) return false;
+    return contents == Contents::Empty || db.load(values, failure);
+  }
 };
 
-SqliteSettings::SqliteSettings(const fs::path& dataDir) {
+SqliteSettings::SqliteSettings(const fs::path& dataDir, const std::string& vfs) : vfs_(vfs) {
   if (dataDir.empty()) {
-    logError("settings: no data folder; settings are kept in memory and will not be saved this run");
+    runUnsaved("there is no folder to save in", "no data folder");
     return;
   }
   file_ = dataDir / kFileName;
-  bool existed = isPresent(file_);
+  const fs::path lockFile = dataDir / kLockFileName;
+  switch (lock_.take(lockFile)) {
+    case FolderLock::Result::Taken: openWritable(); return;
+    case FolderLock::Result::Held:
+      inUse_ = true;
+      runUnsaved("the save folder is in use by another running game",
+                 fmt::format("{} is in use by another running game, which holds {}", file_.string(), lockFile.string()));
+      break;
+    case FolderLock::Result::Failed:
+      runUnsaved(playerReason(SQLITE_CANTOPEN, lock_.error()),
+                 fmt::format("cannot create {} to lock the folder ({})", lockFile.string(), std::strerror(lock_.error())));
+      break;
+  }
+  loadReadOnly();
+}
+
+void SqliteSettings::openWritable() {
+  const bool existed = isPresent(file_);
+  const SideFiles before = sideFilesOf(file_);
 
   OpenFailure failure;
-  db_ = Db::open(file_, values_, failure);
+  db_ = Db::open(file_, vfs_, values_, failure);
   if (db_) {
     logInfo("settings: opened {} (keys: {})", file_.string(), values_.size());
     return;
   }
-  if (failure.busy) {
-    logError("settings: {} is locked by another process ({}); settings are kept in memory and will not be saved this run",
-             file_.string(), failure.reason);
-    return;
-  }
+  removeCreatedSideFiles(file_, before);
+  const std::string reason = failure.kind == Trouble::Newer ? "the save was made by a newer version of the game"
+                                                             : playerReason(failure.rc, failure.sysErrno);
   if (!existed) {
     removeWithSideFiles(file_);
-    logError("settings: cannot create {} ({}); settings are kept in memory and will not be saved this run",
-             file_.string(), failure.reason);
+    runUnsaved(reason, fmt::format("cannot create {} ({})", file_.string(), failure.detail));
+    return;
+  }
+  if (failure.kind == Trouble::Newer) {
+    runUnsaved(reason, fmt::format("{} is left as it is: {}", file_.string(), failure.detail));
+    return;
+  }
+  if (failure.kind == Trouble::Environment) {
+    runUnsaved(reason, fmt::format("cannot write {} ({}); it is left as it is", file_.string(), failure.detail));
+    if (failure.loaded) {
+      logInfo("settings: read {} key(s) from {} before that", values_.size(), file_.string());
+    } else {
+      loadReadOnly();
+    }
     return;
   }
 
   std::string moveError;
-  std::optional<fs::path> backup = moveAside(file_, moveError);
+  std::optional<fs::path> backup = moveAside(file_, before, moveError);
   if (!backup) {
-    logError("settings: {} is unusable ({}) and cannot be moved aside ({}); settings are kept in memory and will not "
-             "be saved this run",
-             file_.string(), failure.reason, moveError);
+    runUnsaved(playerReason(SQLITE_CANTOPEN, 0),
+               fmt::format("{} is unusable ({}) and cannot be moved aside ({})", file_.string(), failure.detail, moveError));
     return;
   }
-  logError("settings: {} is unusable ({}); moved it to {} and started a fresh store", file_.string(), failure.reason,
+  logError("settings: {} is unusable ({}); moved it to {} and started a fresh store", file_.string(), failure.detail,
            backup->string());
 
   OpenFailure freshFailure;
-  db_ = Db::open(file_, values_, freshFailure);
+  db_ = Db::open(file_, vfs_, values_, freshFailure);
   if (!db_) {
     removeWithSideFiles(file_);
-    logError("settings: cannot create a fresh store at {} ({}); settings are kept in memory and will not be saved this run",
-             file_.string(), freshFailure.reason);
+    runUnsaved(playerReason(freshFailure.rc, freshFailure.sysErrno),
+               fmt::format("cannot create a fresh store at {} ({})", file_.string(), freshFailure.detail));
   }
 }
 
-SqliteSettings::~SqliteSettings() { flush(); }
+void SqliteSettings::loadReadOnly() {
+  if (!isPresent(file_)) return;
+  const SideFiles before = sideFilesOf(file_);
+  OpenFailure failure;
+  // Reading past a lock could meet pages half written by their holder, so only a file that merely
+  // cannot get its log and index is read as it lies.
+  if (Db::read(file_, vfs_, false, values_, failure) ||
+      (!isBusy(failure.rc) && Db::read(file_, vfs_, true, values_, failure))) {
+    logInfo("settings: read {} key(s) from {} without writing to it", values_.size(), file_.string());
+  } else {
+    logWarning("settings: cannot read {} either ({}); starting without its values", file_.string(), failure.detail);
+  }
+  // Only while no other game has the folder: the side files of a running game are its own.
+  if (lock_.held()) removeCreatedSideFiles(file_, before);
+}
+
+void SqliteSettings::runUnsaved(std::string problem, const std::string& detail) {
+  problem_ = std::move(problem);
+  logError("settings: {}; settings are kept in memory and will not be saved this run", detail);
+}
+
+SqliteSettings::~SqliteSettings() {
+  if (!flush()) {
+    logError("settings: {} change(s) of this run could not be saved to {}: {}", unsavedKeys(),
+             file_.empty() ? "any file" : file_.string(), problem_);
+  }
+}
 
 void SqliteSettings::queue(std::string_view key, std::optional<SettingValue> value) {
-  if (!db_) return;
   auto it = pending_.find(key);
   if (it != pending_.end()) {
     it->second = std::move(value);
@@ -407,13 +591,11 @@ void SqliteSettings::deleteKey(std::string_view key) {
 
 void SqliteSettings::deleteAll() {
   values_.deleteAll();
-  if (!db_) return;
   pending_.clear();
   clearPending_ = true;
 }
 
-bool SqliteSettings::commit(int busyTimeoutMs) {
-  if (!db_ || (pending_.empty() && !clearPending_)) return true;
+int SqliteSettings::writeQueue(int busyTimeoutMs, std::string& error, int& sysErrno) {
   sqlite3_busy_timeout(db_->handle, busyTimeoutMs);
   int rc = run(db_->begin);
   if (rc == SQLITE_OK && clearPending_) rc = run(db_->eraseAll);
@@ -422,33 +604,60 @@ bool SqliteSettings::commit(int busyTimeoutMs) {
   // The bindings point into the queue, which is about to go.
   sqlite3_clear_bindings(db_->upsert);
   sqlite3_clear_bindings(db_->erase);
-
   if (rc != SQLITE_OK) {
-    std::string reason = db_->error();
+    error = db_->error();
+    sysErrno = db_->systemErrno();
     if (!sqlite3_get_autocommit(db_->handle)) run(db_->rollback);
-    if (!failing_) {
-      logError("settings: cannot save to {} ({}); changes stay in memory and saving is retried every frame",
-               file_.string(), reason);
+  }
+  return rc;
+}
+
+bool SqliteSettings::commit(int busyTimeoutMs) {
+  if (pending_.empty() && !clearPending_) return true;
+  if (!db_) return false;
+  std::string error;
+  int sysErrno = 0;
+  int rc = writeQueue(busyTimeoutMs, error, sysErrno);
+  // The log grows into the free space between checkpoints, and once it has filled the disk no
+  // commit fits any more; emptying it into the database makes room for this one.
+  if (rc != SQLITE_OK && isDiskFull(rc, sysErrno) &&
+      sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+    rc = writeQueue(busyTimeoutMs, error, sysErrno);
+  }
+  if (rc != SQLITE_OK) {
+    if (failedCommits_ == 0) {
+      logError("settings: cannot save to {} ({}); {} unsaved key(s) stay in memory and saving is retried every frame",
+               file_.string(), error, unsavedKeys());
     }
-    failing_ = true;
+    ++failedCommits_;
+    problem_ = playerReason(rc, sysErrno);
     return false;
   }
+  if (failedCommits_ > 0) {
+    logInfo("settings: saving to {} works again: {} key(s) saved after {} failed attempt(s)", file_.string(),
+            unsavedKeys(), failedCommits_);
+  }
+  failedCommits_ = 0;
+  problem_.clear();
   pending_.clear();
   clearPending_ = false;
-  if (failing_) logInfo("settings: saving to {} works again", file_.string());
-  failing_ = false;
+  if (afterWrite_) afterWrite_();
   return true;
 }
 
 void SqliteSettings::endFrame() { commit(kFrameBusyTimeoutMs); }
 
-void SqliteSettings::flush() {
-  if (!db_ || !commit(kFlushBusyTimeoutMs)) return;
+bool SqliteSettings::flush() {
+  if (!commit(kFlushBusyTimeoutMs)) return false;
+  if (!db_) return true;
   int rc = sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK && !isBusy(rc)) {
     logWarning("settings: cannot checkpoint {} ({}); the saved values are safe from a crash but not yet from a power loss",
                file_.string(), db_->error());
+  } else if (afterWrite_) {
+    afterWrite_();
   }
+  return true;
 }
 
 }  // namespace engine

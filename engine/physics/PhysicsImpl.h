@@ -28,7 +28,7 @@ struct PhysicsWorld::Impl {
   };
 
   // The static colliders of one object, told when its transform or layer changes.
-  struct Watch : TransformWatcher {
+  struct Watch final : TransformWatcher {
     Impl* impl = nullptr;
     Transform* transform = nullptr;
     std::vector<detail::ColliderSlot*> colliders;

@@ -25,6 +25,9 @@ class Platform {
   virtual double seconds() const = 0;
   /// Opens a page in the system browser (the advert service's pages).
   virtual void openUrl(const std::string& url) = 0;
+  /// Makes what was just written under the data folder survive the app: a browser keeps files in
+  /// memory until they are copied to its own storage. Elsewhere files are durable as written.
+  virtual void syncData() {}
 };
 
 }  // namespace engine

@@ -1,10 +1,15 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Gl.h"
 #include "engine/platform/SdlEventTranslator.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 namespace engine {
 namespace {
@@ -15,6 +20,12 @@ std::string glVersionText() {
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   return v ? v : "no version string";
 }
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 std::string sdlError() {
   const char* e = SDL_GetError();
@@ -43,12 +54,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
   // A gamepad is a bonus: without one (or without the subsystem) the game plays by touch and keys.
   p->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!p->pads_) logInfo("no gamepad support: {}", sdlError());
-  p->gles_ = options.gles;
+  // Browsers offer WebGL 2, which is OpenGL ES 3.0, and nothing else.
+  const bool gles = options.gles || kBrowser;
+  p->gles_ = gles;
 
   SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -63,28 +76,43 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options, std::st
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  int width = options.width, height = options.height;
+#ifdef __EMSCRIPTEN__
+  // The page lays the canvas out over the whole browser window; the window takes its size in CSS
+  // pixels, and with high DPI allowed SDL gives it the device's pixels behind them. A resizable
+  // window follows the canvas when the browser window changes or the phone turns.
+  double cssWidth = 0, cssHeight = 0;
+  if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS && cssWidth >= 1 &&
+      cssHeight >= 1) {
+    width = static_cast<int>(cssWidth);
+    height = static_cast<int>(cssHeight);
+  }
+#endif
+  p->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
   if (!p->window_) {
     error = "cannot open a window: " + sdlError();
     return nullptr;
   }
   p->context_ = SDL_GL_CreateContext(p->window_);
   if (!p->context_) {
-    error = fmt::format("cannot create an OpenGL {} context: {}", options.gles ? "ES 3.0" : "3.3 core", sdlError());
+    error = fmt::format("cannot create an OpenGL {} context: {}", gles ? "ES 3.0" : "3.3 core", sdlError());
     return nullptr;
   }
   SDL_GL_MakeCurrent(p->window_, p->context_);
-  int version = epoxy_gl_version();
-  if (version < (options.gles ? 30 : 33) || epoxy_is_desktop_gl() == options.gles) {
+  int version = glContextVersion();
+  if (version < (gles ? 30 : 33) || glIsDesktop() == gles) {
     error = fmt::format("the OpenGL context is version {}.{} ({}), too old for the renderer", version / 10, version % 10,
                         glVersionText());
     return nullptr;
   }
-  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
-    logInfo("vsync unavailable: {}", sdlError());
-  } else if (!options.vsync) {
-    SDL_GL_SetSwapInterval(0);
+  // In the browser, frames follow requestAnimationFrame, which is the page's vsync.
+  if (!kBrowser) {
+    if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) {
+      logInfo("vsync unavailable: {}", sdlError());
+    } else if (!options.vsync) {
+      SDL_GL_SetSwapInterval(0);
+    }
   }
   p->updateSizes();
   p->clockStart_ = SDL_GetPerformanceCounter();
@@ -122,6 +150,15 @@ void SdlPlatform::pollEvents(std::vector<InputEvent>& out) {
   }
 }
 
+void SdlPlatform::present() {
+  SDL_GL_SwapWindow(window_);
+#ifdef __EMSCRIPTEN__
+  // The page measures its start-up to here and takes its loading message down.
+  if (!presented_) EM_ASM({ if (Module.furrowFirstFrame) Module.furrowFirstFrame(); });
+#endif
+  presented_ = true;
+}
+
 void SdlPlatform::trackPad(const SDL_ControllerDeviceEvent& e) {
   if (e.type == SDL_CONTROLLERDEVICEADDED) {
     // Added events carry the device index; SDL sends one for each pad present at start too.
@@ -141,7 +178,6 @@ void SdlPlatform::trackPad(const SDL_ControllerDeviceEvent& e) {
   });
 }
 
-void SdlPlatform::present() { SDL_GL_SwapWindow(window_); }
 
 double SdlPlatform::seconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFrequency_;
@@ -149,6 +185,12 @@ double SdlPlatform::seconds() const {
 
 void SdlPlatform::openUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) logWarning("cannot open {}: {}", url, sdlError());
+}
+
+void SdlPlatform::syncData() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.furrowSyncSaves) Module.furrowSyncSaves(); });
+#endif
 }
 
 }  // namespace engine

@@ -47,6 +47,8 @@ class SdlPlatform final : public Platform {
   void present() override;
   double seconds() const override;
   void openUrl(const std::string& url) override;
+  /// In the browser, copies the data folder to IndexedDB (the page's furrowSyncSaves).
+  void syncData() override;
 
   bool isGles() const { return gles_; }
 
@@ -61,6 +63,7 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SdlEventTranslator> translator_;
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool gles_ = false;
+  bool presented_ = false;
   bool pads_ = false;
   std::vector<_SDL_GameController*> openPads_;
   unsigned long long clockStart_ = 0;

@@ -1,11 +1,11 @@
 #include "engine/reflect/Json.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/reflect/FieldList.h"
 #include "engine/reflect/VectorMembers.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -32,7 +32,7 @@ Json floatJson(float f) {
   char text[32];
   const auto written = fmt::format_to_n(text, sizeof text, "{}", f);
   double d = f;
-  std::from_chars(text, written.out, d);
+  floatFromChars(text, written.out, d);
   return d;
 }
 

@@ -3,7 +3,7 @@
 // GLSL 3.30 core and GLSL ES 3.00 share; only the first lines (version, default precision and
 // defines) differ between desktop and ES contexts. Internal to the GL renderer.
 
-#include <epoxy/gl.h>
+#include "engine/platform/Gl.h"
 
 #include <optional>
 #include <string>

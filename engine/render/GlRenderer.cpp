@@ -7,7 +7,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -551,7 +550,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Platform& platform, std::string& 
     return nullptr;
   }
   auto state = std::make_unique<State>(platform);
-  state->es = !epoxy_is_desktop_gl();
+  state->es = !glIsDesktop();
   if (!state->build(error)) {
     error = "cannot build the shaders: " + error;
     return nullptr;

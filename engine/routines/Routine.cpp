@@ -6,14 +6,29 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+HandOff Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   promise_type& p = h.promise();
   if (!p.continuation) {
     if (p.run) p.run->finished = true;
   } else if (!(p.run && p.run->failed)) {
-    return p.continuation;
+    return handOff(p.continuation);
   }
-  return std::noop_coroutine();
+  return handOff(std::noop_coroutine());
+}
+
+bool Routine::Awaiter::start(std::coroutine_handle<> parent, RoutineRun* run) noexcept {
+  // The child runs inside this call. One that ends at once lets the parent go straight on, so a
+  // loop awaiting such routines keeps the stack flat in every build (a returned handle is a tail
+  // call only where the compiler optimises it into one), unless it ended by an exception, which
+  // ends the parent too. Only a child that waits resumes its parent when it ends; until then its
+  // continuation is a no-op.
+  promise_type& promise = child.handle_.promise();
+  promise.run = run;
+  promise.continuation = std::noop_coroutine();
+  child.handle_.resume();
+  if (child.handle_.done()) return run && run->failed;
+  promise.continuation = parent;
+  return true;
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -12,7 +12,8 @@
 //
 // Awaiting another Routine runs it in place and continues when it ends.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -28,7 +29,7 @@ class Routine {
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+    HandOff await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -41,7 +42,8 @@ class Routine {
 
     /// The run this frame belongs to; shared by a routine and the routines it awaits.
     RoutineRun* run = nullptr;
-    /// The awaiting routine to continue when this one ends, if it was awaited.
+    /// The awaiting routine to continue when this one ends, if it was awaited; a no-op while
+    /// the awaiting routine is still inside the call that started this one.
     std::coroutine_handle<> continuation;
   };
 
@@ -69,12 +71,13 @@ struct Routine::Awaiter {
   Routine child;
   bool await_ready() const noexcept { return child.done(); }
   template <class P>
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-    child.handle_.promise().run = parent.promise().run;
-    child.handle_.promise().continuation = parent;
-    return child.handle_;
+  bool await_suspend(std::coroutine_handle<P> parent) noexcept {
+    return start(parent, parent.promise().run);
   }
   void await_resume() const noexcept {}
+
+  /// Runs the child's first step; false when the parent goes straight on.
+  bool start(std::coroutine_handle<> parent, RoutineRun* run) noexcept;
 };
 
 inline Routine::Awaiter Routine::operator co_await() && noexcept { return Awaiter{std::move(*this)}; }

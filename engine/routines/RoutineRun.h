@@ -4,7 +4,6 @@
 #include "engine/core/Life.h"
 #include "engine/routines/Routine.h"
 
-#include <coroutine>
 #include <cstdint>
 
 namespace engine {

@@ -1,6 +1,8 @@
 #include "engine/text/FontLocator.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@ bool isReadableFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+#ifndef __EMSCRIPTEN__
 struct PatternDeleter {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -25,6 +28,7 @@ struct FontSetDeleter {
 struct CharSetDeleter {
   void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
 };
+#endif
 
 }  // namespace
 
@@ -39,6 +43,11 @@ std::optional<FontFile> FontLocator::builtIn() {
 }
 
 std::optional<FontFile> FontLocator::query(char32_t mustHave) {
+#ifdef __EMSCRIPTEN__
+  // A browser has no font folders to ask; the build ships its font with the page.
+  (void)mustHave;
+  return std::nullopt;
+#else
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) {
     logError("fontconfig: cannot load its configuration");
@@ -75,6 +84,7 @@ std::optional<FontFile> FontLocator::query(char32_t mustHave) {
   }
   FcConfigDestroy(config);
   return found;
+#endif
 }
 
 std::optional<FontFile> FontLocator::find() { return find(builtIn()); }

@@ -1,7 +1,8 @@
 #pragma once
 // Finds a font with both CJK and Latin glyphs. The build records the one fontconfig chose on the
 // build machine; when that file is gone at run time (another machine, a removed package) the
-// fontconfig library is asked again. Fonts are never shipped in the repository.
+// fontconfig library is asked again. Fonts are never kept in the repository; the browser build
+// records the cut-down copy it ships in its data, and has no fontconfig to fall back on.
 
 #include <optional>
 #include <string>

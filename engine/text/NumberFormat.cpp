@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ Decimal decimal(T value) {
   Decimal d;
   d.negative = std::signbit(value);
   char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+  const auto [end, ec] = floatToCharsScientific(buf, buf + sizeof buf, std::fabs(value));
   const std::string_view text(buf, ec == std::errc() ? static_cast<std::size_t>(end - buf) : 0);
   const std::size_t e = text.find('e');
   if (e == std::string_view::npos) return d;

@@ -7,6 +7,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
@@ -29,6 +30,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.registerComponent<Slider>("Slider");
   registry.registerComponent<Scrollbar>("Scrollbar");
   registry.registerComponent<ScrollView>("ScrollView");
+  registry.registerComponent<LayoutGroup>("LayoutGroup");
   registry.registerComponent<RectMask>("RectMask");
   registry.registerComponent<Toggle>("Toggle");
   registry.registerComponent<ToggleOnClick>("ToggleOnClick");

@@ -19,6 +19,7 @@
 #include "game/common/Notification.h"
 #include "game/fields/FieldsManager.h"
 #include "game/gameplay/FinishPoint.h"
+#include "game/gameplay/TutorialSystem.h"
 #include "game/machines/TractorController.h"
 #include "game/menu/AudioController.h"
 #include "game/menu/MenuManager.h"
@@ -372,6 +373,7 @@ void GameManager::NextCheckPoint() {
 }
 
 void GameManager::OnAttachment() {
+  TutorialSystem::Raise(TutorialSystem::kHitched);
   std::vector<CheckPoint>* points = CheckPoints();
   if (incr < 1 || !points || static_cast<std::size_t>(incr) > points->size()) return;
   CheckPoint& current = (*points)[static_cast<std::size_t>(incr - 1)];
@@ -430,15 +432,17 @@ void GameManager::CompleteLevel() {
   requestInterstitial();
   if (engine::Object* panel = levelCompletePanel.get(); panel && panel->activeSelf()) return;
   engine::Settings* s = settings();
-  const int current = s ? StoredKeys::CurrentLevel().get(*s) : 0;
-  const int reward = current * 100;
+  // The level played, not the stored number it came from: StartLevel clamped that into the table.
+  const int played = levelProperties.empty() ? 0 : level + 1;
+  const int reward = played * 100;
   if (engine::Text* text = textOfFirstChild(levelCompletePanel)) text->text = kRewardText + std::to_string(reward);
-  if (s) StoredKeys::TotalCash().set(*s, StoredKeys::TotalCash().get(*s) + reward);
+  if (s) StoredKeys::TotalCash().add(*s, reward);
   SetActivePanel(false, false, false, true, false, false, false);
   if (s) {
     const int unlocked = StoredKeys::UnlockLevel().get(*s);
-    // Never past the last level, even from a stored value that is already beyond it.
-    if (current == unlocked && unlocked < kLastLevel) StoredKeys::UnlockLevel().set(*s, unlocked + 1);
+    const int last = std::min(kLastLevel, static_cast<int>(levelProperties.size()));
+    // Never past the last level there is, even from a stored value that is already beyond it.
+    if (played == unlocked && unlocked < last) StoredKeys::UnlockLevel().set(*s, unlocked + 1);
   }
   updateCash();
   TimeScale(ZeroTime);
@@ -457,6 +461,7 @@ void GameManager::ShowLevelFaild() {
 }
 
 void GameManager::MaterialCounter() {
+  TutorialSystem::Raise(TutorialSystem::kPieceLost);
   matCounter += 1;
   if (matCounter > leveldata.CountRequire) ShowLevelFaild();
 }
@@ -588,6 +593,7 @@ void GameManager::checktaskStatus() {
   CheckDelegateValues();
   showButton(taskButton, !taskCheckDelegate.empty());
   showButton(seedButton, !seedChangerDelegate.empty());
+  if (!taskCheckDelegate.empty() && taskButton) TutorialSystem::Raise(TutorialSystem::kTaskButton);
 }
 
 void GameManager::AttachmentMachine() {
@@ -627,6 +633,32 @@ void GameManager::SwitchControl() {
     setActive(Controls[static_cast<std::size_t>(switchControlCounter)], true);
   }
   playClick();
+}
+
+std::optional<int> GameManager::LevelCountOf(const engine::Json& sceneFile) {
+  std::vector<const engine::Json*> objects;
+  auto addChildren = [&objects](const engine::Json& owner, const char* key) {
+    if (!owner.is_object() || !owner.contains(key) || !owner[key].is_array()) return;
+    for (const engine::Json& child : owner[key]) objects.push_back(&child);
+  };
+  addChildren(sceneFile, "objects");
+  // Breadth first: the first GameManager found is the one nearest the root, as findFirst finds it.
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const engine::Json& object = *objects[i];
+    if (object.is_object() && object.contains("components") && object["components"].is_array()) {
+      for (const engine::Json& component : object["components"]) {
+        if (!component.is_object() || component.value("type", "") != "GameManager") continue;
+        const engine::Json* table = nullptr;
+        if (component.contains("fields") && component["fields"].is_object() && component["fields"].contains("levelProperties")) {
+          table = &component["fields"]["levelProperties"];
+        }
+        if (table && table->is_object() && table->contains("_list")) table = &(*table)["_list"];
+        return table && table->is_array() ? static_cast<int>(table->size()) : 0;
+      }
+    }
+    addChildren(object, "children");
+  }
+  return std::nullopt;
 }
 
 bool GameManager::Call(std::string_view operation, const CallArgs& args) {

@@ -2,7 +2,7 @@
 // Runs one level of the gameplay scene: reads the level chosen in the menu ("CurrentLevel"),
 // spawns the level's vehicle at its start pose, walks the level's checkpoints with the one
 // marker, runs the level timer, ends the level as completed (reward into "TotalCash", next level
-// unlocked up to 20) or failed, owns the scene's panels, applies the menu's weather and day or
+// unlocked up to the last of the table, and never past 20) or failed, owns the scene's panels, applies the menu's weather and day or
 // night, and offers the rewarded-advert speed boost. Other components reach it through
 // `instance`, set when it is created.
 //
@@ -16,6 +16,11 @@
 // instead (OnAttachment); a field checkpoint by the field manager calling NextCheckPoint.
 // After the last one the camera orbits, and 2 seconds of game time later the reward is paid and
 // the complete panel stops the game (time scale ZeroTime).
+//
+// The level played is the stored "CurrentLevel" clamped into the table (a store can hold any
+// number; the menu stores only levels of the table), and everything at completion goes by the
+// level played: the reward is 100 per its number, added to the cash without wrapping round, and
+// the unlock follows it.
 //
 // Failures: the timer runs out, a "Vehicle" enters water, the trailer loses more than
 // CountRequire pieces. Neither a failure after completion nor a second failure shows anything.
@@ -34,6 +39,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/TemplateRef.h"
 #include "engine/routines/Routine.h"
 #include "game/common/AsyncOperation.h"
@@ -46,6 +52,7 @@
 #include "game/menu/WeatherType.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +221,11 @@ class GameManager : public engine::Component, public ICallTarget {
 
   /// Fires SaveDataDelegate; for the app to call before it tears the world down at quit.
   void OnApplicationQuit();
+
+  /// The number of levels in the level table of the GameManager in a scene file's text (its
+  /// first GameManager), or nothing when the file has none: for the command line, which checks a
+  /// level before any scene is loaded.
+  static std::optional<int> LevelCountOf(const engine::Json& sceneFile);
 
   /// The running level's checkpoints: the table's own list, so flags changed during the run
   /// (a pick-up passed) last for the rest of the scene.

@@ -1,17 +1,17 @@
 #include "game/gameplay/SceneCall.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
-#include <charconv>
 #include <cmath>
 
 bool readCallNumber(const std::string& text, float& out) {
   const char* first = text.data();
   const char* last = first + text.size();
   float value = 0;
-  auto [end, error] = std::from_chars(first, last, value);
+  auto [end, error] = engine::floatFromChars(first, last, value);
   if (error != std::errc() || end != last || !std::isfinite(value)) return false;
   out = value;
   return true;

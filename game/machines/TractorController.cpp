@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/Fields.h"
+#include "game/input/BurnFuel.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void TractorController::onStart() {
     if (engine::AudioSource* horn = Horn.get()) horn->play();
   });
 }
+
+void TractorController::onUpdate() { BurnFuel(fuelDelegate, controller.get()); }
 
 void TractorController::LiftingCultivator() {
   isLift = !isLift;

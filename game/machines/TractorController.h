@@ -8,7 +8,8 @@
 // offers its horn (HornDelegate). LiftingCultivator raises or lowers the implement lift: it
 // flips the lift and sets the animation controller's "LiftUp", which scene content maps to the
 // three-point lift moving up or down (a mounted implement rides on it). Lifting changes nothing
-// else: a lifted implement goes on working.
+// else: a lifted implement goes on working. Every frame it burns the fuel of its tank through
+// fuelDelegate while its vehicle's throttle is not 0 (BurnFuel).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -50,6 +51,7 @@ class TractorController : public engine::Component, public IMachineActions, publ
   void LiftingCultivator();
 
   void onStart() override;
+  void onUpdate() override;
   void describe(engine::Fields& f) override;
 
   bool Call(std::string_view operation, const CallArgs& args) override;

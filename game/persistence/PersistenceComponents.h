@@ -1,5 +1,5 @@
 #pragma once
-// Registers the persistence folder's components, so scene files can make them.
+// Registers the persistence folder's components, so scene files and templates can make them.
 
 namespace engine {
 class ComponentRegistry;

@@ -3,7 +3,7 @@
 // value its creator writes on the first start. Components read and write keys only through
 // these, so no key text is typed anywhere else:
 //
-//   StoredKeys::TotalCash().set(settings, StoredKeys::TotalCash().get(settings) + reward);
+//   StoredKeys::TotalCash().add(settings, reward);
 //   StoredKeys::CatagoryElementLock(c, e).get(settings);
 //
 // Store conventions the game relies on: keys compare exactly; integers, floats and strings are
@@ -14,10 +14,13 @@
 
 #include "engine/persist/Settings.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 enum class KeyKind { Int, Float, Record };
 
@@ -55,6 +58,15 @@ class StoredKey {
       settings.setFloat(text_, value);
     else
       settings.setString(text_, value);
+  }
+  /// Adds `amount` to an integer key (absent counts as 0), stopping at the ends of the 32-bit range
+  /// rather than wrapping round, so no reward or stored value near the limit turns cash negative.
+  void add(engine::Settings& settings, std::int32_t amount) const
+    requires std::is_same_v<V, std::int32_t>
+  {
+    const std::int64_t sum = std::int64_t{get(settings)} + amount;
+    set(settings, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                                       std::numeric_limits<std::int32_t>::max())));
   }
   /// Presence only, whatever kind the key holds.
   bool has(const engine::Settings& settings) const { return settings.hasKey(text_); }

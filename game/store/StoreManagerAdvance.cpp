@@ -263,7 +263,7 @@ void StoreManagerAdvance::Addcoins() {
 }
 
 void StoreManagerAdvance::AddCoinsBack() {
-  if (engine::Settings* s = settings()) StoredKeys::TotalCash().set(*s, StoredKeys::TotalCash().get(*s) + kAdvertCash);
+  if (engine::Settings* s = settings()) StoredKeys::TotalCash().add(*s, kAdvertCash);
 }
 
 void StoreManagerAdvance::AddCashWatchVideo() { message(kWatchToGetCash); }

@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -41,13 +43,28 @@ engine::InputEvent key(engine::InputEvent::Type type, engine::Key k) {
   return e;
 }
 
+// The script's end closes the session; the vehicle is looked at just before.
+class PositionAtTheEnd : public furrow::AppAutomationHost {
+ public:
+  explicit PositionAtTheEnd(furrow::Session& session) : AppAutomationHost(session), session_(session) {}
+  bool finish(std::string& problem) override {
+    position = vehiclePosition(session_);
+    return AppAutomationHost::finish(problem);
+  }
+  glm::vec3 position{NAN};
+
+ private:
+  furrow::Session& session_;
+};
+
 }  // namespace
 
 // A player's session, recorded as it is played, replays headless to the same place: the
 // recorder and the replay agree on which frame every event belongs to.
 TEST(RecordReplay, ARecordedDriveReplaysToTheSamePosition) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "furrow_record_replay";
-  std::filesystem::remove_all(dir);
+  // Other checkouts on the machine run this test too; a fixed folder name would be shared.
+  const auto dir =
+      std::filesystem::path(testing::TempDir()) / ("furrow_record_replay_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(dir);
   const std::string scriptFile = (dir / "drive.txt").string();
 
@@ -92,14 +109,16 @@ TEST(RecordReplay, ARecordedDriveReplaysToTheSamePosition) {
 
   auto s = headlessSession(dir / "replay");
   ASSERT_TRUE(s);
-  furrow::AppAutomationHost host(*s);
+  PositionAtTheEnd host(*s);
   std::ostringstream out;
   engine::ScriptRunner runner(std::move(*script), host, out);
   while (runner.advance()) s->frame(kFrame);
   EXPECT_EQ(runner.exitCode(), 0) << out.str();
   EXPECT_EQ(s->world().time().frameCount(), 400);
-  const glm::vec3 replayed = vehiclePosition(*s);
+  const glm::vec3 replayed = host.position;
   EXPECT_FLOAT_EQ(replayed.x, recorded.x);
   EXPECT_FLOAT_EQ(replayed.y, recorded.y);
   EXPECT_FLOAT_EQ(replayed.z, recorded.z);
+  s.reset();
+  std::filesystem::remove_all(dir);
 }

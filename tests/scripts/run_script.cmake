@@ -1,8 +1,9 @@
 # Runs one automation script headless and checks its exit status and, optionally, its output.
-#   cmake -DFURROW=... -DSCRIPT=... -DDATA=... -DEXPECT_EXIT=0 [-DEXPECT_OUTPUT=regex] [-DARGS=a;b] -P run_script.cmake
+#   cmake -DFURROW=... -DSCRIPT=... -DDATA=... -DEXPECT_EXIT=0 [-DEXPECT_OUTPUT=regex] [-DARGS=a;b]
+#         [-DRUNNER=node;flags] -P run_script.cmake
 file(REMOVE_RECURSE "${DATA}")
 execute_process(
-  COMMAND "${FURROW}" --headless --script "${SCRIPT}" --data-dir "${DATA}" ${ARGS}
+  COMMAND ${RUNNER} "${FURROW}" --headless --script "${SCRIPT}" --data-dir "${DATA}" ${ARGS}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)

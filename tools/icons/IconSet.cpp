@@ -97,6 +97,84 @@ Shape cart() {
                  capsule({0.3f, 0.64f}, {0.8f, 0.64f}, 0.035f), disc({0.36f, 0.8f}, 0.075f), disc({0.72f, 0.8f}, 0.075f)});
 }
 
+// Three bars rising left to right: the price board.
+Shape bars() {
+  return either({roundedBox({0.28f, 0.66f}, {0.08f, 0.14f}, 0.03f), roundedBox({0.5f, 0.56f}, {0.08f, 0.24f}, 0.03f),
+                 roundedBox({0.72f, 0.44f}, {0.08f, 0.36f}, 0.03f)});
+}
+
+// The lower half of a disc, as a bowl.
+Shape halfBelow(glm::vec2 centre, float radius) {
+  return without(disc(centre, radius), roundedBox({centre.x, centre.y - radius}, {radius, radius}, 0));
+}
+
+// The product pictures carry their own colours: the stock panel and the price board show them
+// as they are.
+Icon wheat() {
+  std::vector<Shape> grains{capsule({0.5f, 0.14f}, {0.5f, 0.26f}, 0.055f)};
+  for (float y : {0.32f, 0.46f, 0.6f}) {
+    grains.push_back(capsule({0.49f, y}, {0.36f, y - 0.09f}, 0.055f));
+    grains.push_back(capsule({0.51f, y}, {0.64f, y - 0.09f}, 0.055f));
+  }
+  return {"ui/wheat",
+          128,
+          128,
+          {{capsule({0.5f, 0.3f}, {0.5f, 0.9f}, 0.025f), {0.72f, 0.56f, 0.2f, 1}},
+           {either(std::move(grains)), {0.95f, 0.76f, 0.3f, 1}}},
+          0};
+}
+
+Icon corn() {
+  const Shape husk = either({triangle({0.5f, 0.92f}, {0.26f, 0.42f}, {0.47f, 0.62f}),
+                             triangle({0.5f, 0.92f}, {0.74f, 0.42f}, {0.53f, 0.62f})});
+  return {"ui/corn",
+          128,
+          128,
+          {{capsule({0.5f, 0.22f}, {0.5f, 0.7f}, 0.15f), {1, 0.82f, 0.2f, 1}}, {husk, {0.35f, 0.65f, 0.22f, 1}}},
+          0};
+}
+
+Icon rice() {
+  std::vector<Shape> grains;
+  for (glm::vec2 at : {glm::vec2{0.36f, 0.4f}, glm::vec2{0.5f, 0.32f}, glm::vec2{0.64f, 0.4f}, glm::vec2{0.44f, 0.48f},
+                       glm::vec2{0.58f, 0.48f}}) {
+    grains.push_back(capsule(at, at + glm::vec2{0.04f, -0.03f}, 0.025f));
+  }
+  return {"ui/rice",
+          128,
+          128,
+          {{disc({0.5f, 0.54f}, 0.28f), {0.98f, 0.97f, 0.92f, 1}},
+           {either(std::move(grains)), {0.86f, 0.84f, 0.76f, 1}},
+           {halfBelow({0.5f, 0.54f}, 0.38f), {0.28f, 0.5f, 0.78f, 1}}},
+          0};
+}
+
+Icon milk() {
+  return {"ui/milk",
+          128,
+          128,
+          {{roundedBox({0.5f, 0.26f}, {0.1f, 0.07f}, 0.02f), {0.8f, 0.84f, 0.9f, 1}},
+           {roundedBox({0.5f, 0.6f}, {0.22f, 0.28f}, 0.07f), {0.94f, 0.96f, 0.98f, 1}},
+           {roundedBox({0.5f, 0.62f}, {0.22f, 0.07f}, 0), {0.25f, 0.5f, 0.85f, 1}}},
+          0};
+}
+
+Icon meat() {
+  const Shape bone = either({capsule({0.56f, 0.56f}, {0.76f, 0.76f}, 0.05f), disc({0.82f, 0.74f}, 0.065f),
+                             disc({0.74f, 0.82f}, 0.065f)});
+  return {"ui/meat",
+          128,
+          128,
+          {{bone, {0.96f, 0.93f, 0.86f, 1}}, {disc({0.42f, 0.42f}, 0.25f), {0.74f, 0.3f, 0.22f, 1}},
+           {disc({0.36f, 0.36f}, 0.08f), {0.86f, 0.48f, 0.38f, 1}}},
+          0};
+}
+
+// No product: a crossed-out ring in grey.
+Icon none() {
+  return {"ui/none", 128, 128, {{slashed(ring(kCentre, 0.26f, 0.33f)), {0.62f, 0.62f, 0.62f, 1}}}, 0};
+}
+
 // A rounded shape with a darker lip along its bottom, so a tinted button looks pressable.
 Icon roundedButton(std::string name, glm::vec4 face, glm::vec4 lip, int width, int height, Shape mark) {
   const float h = static_cast<float>(height) / static_cast<float>(width);
@@ -129,6 +207,13 @@ const std::vector<Icon>& iconSet() {
         glyph("ui/moon", moon()),
         glyph("ui/gear", gear()),
         glyph("ui/video", video()),
+        glyph("ui/prices", bars()),
+        wheat(),
+        corn(),
+        rice(),
+        milk(),
+        meat(),
+        none(),
         {"ui/coin",
          128,
          128,

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 using namespace engine;
 
@@ -78,6 +79,23 @@ struct FakeHost : AutomationHost {
     calls.push_back("screen " + std::to_string(width) + "x" + std::to_string(height));
     return true;
   }
+  bool call(const std::string& object, const std::string& component, const std::string& operation,
+            const std::string& argument, std::string& error) override {
+    if (operation == "Throw") throw std::runtime_error("the game broke");
+    if (operation == "Missing") {
+      error = "no operation 'Missing'";
+      return false;
+    }
+    calls.push_back("call " + object + " " + component + " " + operation + " '" + argument + "'");
+    return true;
+  }
+  bool finish(std::string& problem) override {
+    ++finished;
+    problem = saveProblem;
+    return saveProblem.empty();
+  }
+  std::string saveProblem;
+  int finished = 0;
 };
 
 struct Outcome {
@@ -119,6 +137,17 @@ TEST(Script, ParseErrorsNameTheLine) {
       {"timescale -1", 1, "time scale"},
       {"screen 0 720", 1, "screen size"},
       {"seed x", 1, "seed"},
+      // Numbers outside what the runner's own types hold, or past the documented limits.
+      {"wait 5184001 frames", 1, "frame count"},
+      {"wait 86401 real-seconds", 1, "seconds"},
+      {"timescale 100.5", 1, "time scale"},
+      {"set int:TotalCash 2.5", 1, "whole number"},
+      {"set int:TotalCash \"5\"", 1, "whole number"},
+      {"set float:Volume 1e39", 1, "float"},
+      {"seed 18446744073709551616", 1, "seed"},
+      {"assert a ~= 1 -1", 1, "tolerance"},
+      {"call Canvas/OK", 1, "'call' takes"},
+      {"call :GameManager.OnClickOK", 1, "'call' takes"},
       {"gamepad Stick 1", 1, "gamepad axis"},
       {"gamepad LeftX far", 1, "gamepad value"},
   };
@@ -128,6 +157,16 @@ TEST(Script, ParseErrorsNameTheLine) {
     EXPECT_EQ(e.line, c.line) << c.text;
     EXPECT_NE(e.message.find(c.fragment), std::string::npos) << c.text << " → " << e.message;
   }
+}
+
+TEST(Script, TheLimitsThemselvesAreAccepted) {
+  ScriptError e;
+  auto s = parseScript(
+      "wait 5184000 frames\nwait 86400 seconds\ntimescale 100\nset int:A -2147483648\nset int:B 2147483647\n"
+      "set float:C -3.4e38\nseed 18446744073709551615\npointer down -2147483648 0 0\nscreen 2147483647 1\n"
+      "call Canvas/Panel:GameManager.TimeScale 0.5\n",
+      e);
+  EXPECT_TRUE(s) << "line " << e.line << ": " << e.message;
 }
 
 TEST(Script, QuotedWordsCommentsAndBlankLines) {
@@ -226,4 +265,60 @@ TEST(ScriptRunner, SeedScreenAndGamepad) {
   EXPECT_EQ(host.w.random().next(), expected.next());
   EXPECT_EQ(host.calls, (std::vector<std::string>{"screen 800x600", "gamepad TriggerRight 0.500000"}));
   EXPECT_EQ(play(host, "screenshot x.png").exitCode, 2);
+}
+
+TEST(ScriptRunner, ACallGoesToTheHostWithItsParts) {
+  FakeHost host;
+  auto o = play(host, "call Canvas/Menu:GameManager.LoadLevelAsync Gameplay\ncall Game:Manager.OnClickOK\n"
+                      "call Game:Manager.Missing\ncall Game:Manager.Never\n");
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"call Canvas/Menu GameManager LoadLevelAsync 'Gameplay'",
+                                                  "call Game Manager OnClickOK ''"}));
+  EXPECT_EQ(o.lines[2]["ok"], false);
+  EXPECT_EQ(o.lines[2]["message"], "no operation 'Missing'");
+}
+
+// The run is finished with the host exactly once, before the summary, which says when the
+// run's writes could not be saved.
+TEST(ScriptRunner, WritesThatCannotBeSavedTurnASuccessIntoExitThree) {
+  FakeHost host;
+  host.saveProblem = "the disk is full";
+  host.values["n"] = ScriptValue::ofNumber(1);
+  auto passed = play(host, "assert n == 1\n");
+  EXPECT_EQ(passed.exitCode, 3);
+  EXPECT_EQ(passed.lines.back()["ok"], false);
+  EXPECT_EQ(passed.lines.back()["saveProblem"], "the disk is full");
+  EXPECT_EQ(host.finished, 1);
+
+  auto failed = play(host, "assert n == 2\n");
+  EXPECT_EQ(failed.exitCode, 1) << "a failed assertion says more than the save";
+  EXPECT_EQ(host.finished, 2);
+}
+
+TEST(ScriptRunner, AFaultOfTheGameEndsInAReportAndExitTwo) {
+  FakeHost host;
+  auto o = play(host, "press ok\ncall Game:Manager.Throw\npress never\n");
+  EXPECT_EQ(o.exitCode, 2);
+  ASSERT_EQ(o.lines.size(), 3u);
+  EXPECT_EQ(o.lines[1]["line"], 2);
+  EXPECT_EQ(o.lines[1]["message"], "internal error: the game broke");
+  EXPECT_EQ(o.lines[2]["summary"], true);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"press ok"}));
+}
+
+TEST(ScriptRunner, StoppingReportsTheStepInProgress) {
+  FakeHost host;
+  ScriptError e;
+  auto script = parseScript("wait 1 frames\nwait 100 frames\npress never\n", e);
+  ASSERT_TRUE(script);
+  std::ostringstream out;
+  ScriptRunner runner(*script, host, out);
+  for (int i = 0; i < 5 && runner.advance(); ++i) host.w.frame(1.0 / 60);
+  runner.stop("stopped after 1 seconds of real time (--max-seconds)");
+  EXPECT_FALSE(runner.advance());
+  EXPECT_EQ(runner.exitCode(), 2);
+  EXPECT_NE(out.str().find(R"({"line":2,"command":"wait 100 frames","ok":false,"message":"stopped after)"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(host.calls, std::vector<std::string>{});
 }

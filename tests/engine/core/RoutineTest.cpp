@@ -40,15 +40,34 @@ Routine parent(std::vector<int>& log) {
   log.push_back(4);
 }
 
+Routine quick(int& count) {
+  ++count;
+  co_return;
+}
+
+// Many awaited routines in one step that end without waiting, then a wait: each must hand control
+// back without the stack growing with the count.
+Routine manyQuick(int& count, int n) {
+  for (int i = 0; i < n; ++i) co_await quick(count);
+  co_await nextFrame();
+  ++count;
+}
+
 Routine failing(std::vector<int>& log) {
   log.push_back(2);
   co_await nextFrame();
   throw std::runtime_error("the field is gone");
 }
 
-Routine awaitingFailure(std::vector<int>& log) {
+Routine failingAtOnce(std::vector<int>& log) {
+  log.push_back(2);
+  throw std::runtime_error("the field is gone");
+  co_return;
+}
+
+Routine awaitingFailure(std::vector<int>& log, Routine (*child)(std::vector<int>&)) {
   log.push_back(1);
-  co_await failing(log);
+  co_await child(log);
   log.push_back(3);  // never: the work it awaited did not happen
 }
 
@@ -102,14 +121,27 @@ TEST_F(RoutineTest, AwaitedRoutineRunsInPlace) {
   EXPECT_FALSE(h.running());
 }
 
-TEST_F(RoutineTest, AnExceptionEndsTheAwaitedRoutineAndEveryOneAwaitingIt) {
-  LogCapture log;
-  std::vector<int> steps;
-  RoutineHandle h = owner.startRoutine(awaitingFailure(steps));
-  world.runFrames(3);
-  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+TEST_F(RoutineTest, AwaitingManyRoutinesThatEndAtOnceKeepsTheStackFlat) {
+  int count = 0;
+  RoutineHandle h = owner.startRoutine(manyQuick(count, 200000));
+  EXPECT_EQ(count, 200000);
+  world.frame(1.0 / 60);
+  EXPECT_EQ(count, 200001);
   EXPECT_FALSE(h.running());
-  EXPECT_TRUE(log.contains("the field is gone; the routines awaiting it end too", LogLevel::Error));
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheAwaitedRoutineAndEveryOneAwaitingIt) {
+  // Whether the awaited routine throws after a wait or before its first one.
+  for (auto child : {failing, failingAtOnce}) {
+    SCOPED_TRACE(child == failing ? "after a wait" : "at once");
+    LogCapture log;
+    std::vector<int> steps;
+    RoutineHandle h = owner.startRoutine(awaitingFailure(steps, child));
+    world.runFrames(3);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(h.running());
+    EXPECT_TRUE(log.contains("the field is gone; the routines awaiting it end too", LogLevel::Error));
+  }
 }
 
 TEST_F(RoutineTest, WaitUntilChecksEachFrame) {

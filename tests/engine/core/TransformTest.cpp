@@ -93,7 +93,7 @@ TEST(Math, Helpers) {
   EXPECT_EQ(roundHalfEven(3.5), 4.0);
   EXPECT_EQ(roundHalfEven(-2.5f), -2.0f);
   EXPECT_EQ(roundHalfEven(0.5f), 0.0f);
-  EXPECT_FLOAT_EQ(remainder(-7.f, 3.f), -1.f);
+  EXPECT_FLOAT_EQ(engine::remainder(-7.f, 3.f), -1.f);
   EXPECT_FLOAT_EQ(repeat(-1.f, 360.f), 359.f);
   EXPECT_NEAR(angle(glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)), 90.f, 1e-4f);
   EXPECT_EQ(angle(glm::vec3(0), glm::vec3(0, 0, 1)), 0.f);

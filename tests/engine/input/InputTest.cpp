@@ -170,7 +170,7 @@ TEST_F(InputTest, PointersGoDownMoveAndUpWithTheirPhases) {
   EXPECT_EQ(mouse->start, glm::vec2(100, 200));
   // Moving the mouse up 30 pixels is Mouse Y +3; it lasts one frame.
   EXPECT_FLOAT_EQ(input.axis("Mouse Y"), 3);
-  EXPECT_EQ(input.pointerEvents().size(), 2u);
+  EXPECT_EQ(input.framePointerEvents().size(), 2u);
   frame();
   EXPECT_FLOAT_EQ(input.axis("Mouse Y"), 0);
   EXPECT_EQ(input.pointer(0)->delta, glm::vec2(0));
@@ -192,7 +192,7 @@ TEST_F(InputTest, PointersGoDownMoveAndUpWithTheirPhases) {
   EXPECT_TRUE(input.pointer(3)->pressed);
   EXPECT_TRUE(input.pointer(3)->released);
   EXPECT_EQ(input.pointer(4), nullptr);
-  EXPECT_EQ(input.pointerEvents().size(), 2u);
+  EXPECT_EQ(input.framePointerEvents().size(), 2u);
 }
 
 TEST_F(InputTest, ReadsThePlatformThenInjectedEventsAndKeepsAppEventsForTheApp) {

@@ -4,6 +4,7 @@
 #include "engine/persist/SqliteSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/persist/FaultyVfs.h"
 #include "engine/persist/SqliteReader.h"
 #include "engine/persist/TempDir.h"
 
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,22 +164,64 @@ TEST(SqliteSettings, ABlockedCommitKeepsTheWritesAndRetriesAtTheNextFrame) {
   TempDir dir;
   SqliteSettings s(dir.path());
   SqliteReader other(s.file());
-  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
-
   LogCapture log;
-  s.setInt("a", 1);
-  s.endFrame();
-  s.setInt("b", 2);
-  s.endFrame();
-  EXPECT_EQ(s.getInt("a"), 1);
-  EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {"cannot save", s.file().string()}));
-  EXPECT_EQ(linesWith(log, "cannot save"), 1) << "a lasting failure is reported once, not every frame";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run of failures " + std::to_string(run));
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    s.setInt("a", run);
+    s.endFrame();
+    s.setInt("b", run);
+    s.endFrame();
+    EXPECT_EQ(s.getInt("a"), run);
+    EXPECT_EQ(s.unsavedKeys(), 2u);
+    EXPECT_EQ(s.saveProblem(), "another program holds the save file");
+    EXPECT_FALSE(s.flush()) << "a flush that cannot save says so";
+    EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {"cannot save", s.file().string(), "1 unsaved key"}));
+    EXPECT_EQ(linesWith(log, "cannot save"), run) << "each run of failures is reported once, not every frame";
 
+    ASSERT_TRUE(other.exec("COMMIT"));
+    s.endFrame();
+    EXPECT_EQ(other.value("a"), std::to_string(run));
+    EXPECT_EQ(other.value("b"), std::to_string(run));
+    EXPECT_TRUE(lineHasAll(log, LogLevel::Info, {"works again", "2 key(s) saved after 3 failed attempt(s)"}));
+    EXPECT_EQ(s.saveProblem(), "");
+    EXPECT_TRUE(s.flush());
+  }
+}
+
+// The browser copies the data folder to its storage from this hook, so it must run exactly when
+// the files have just taken a commit, and see the commit in them.
+TEST(SqliteSettings, TheAfterWriteHookRunsOnceTheFilesHoldACommit) {
+  TempDir dir;
+  SqliteSettings s(dir.path());
+  SqliteReader other(s.file());
+  std::vector<std::optional<std::string>> seen;
+  s.setAfterWrite([&] { seen.push_back(other.value("TotalCash")); });
+
+  s.setInt("TotalCash", 100);
+  s.endFrame();
+  EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{"100"}));
+
+  s.endFrame();
+  s.setInt("TotalCash", 100);
+  s.endFrame();
+  EXPECT_EQ(seen.size(), 1u) << "frames that change nothing write nothing";
+
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+  LogCapture quiet;
+  s.setInt("TotalCash", 200);
+  s.endFrame();
+  EXPECT_EQ(seen.size(), 1u) << "a failed commit wrote nothing";
   ASSERT_TRUE(other.exec("COMMIT"));
   s.endFrame();
-  EXPECT_EQ(other.value("a"), "1");
-  EXPECT_EQ(other.value("b"), "2");
-  EXPECT_TRUE(log.contains("works again", LogLevel::Info));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen.back(), "200");
+
+  s.setInt("TotalCash", 300);
+  s.flush();
+  EXPECT_GE(seen.size(), 3u) << "flushing commits and checkpoints, both of which change the files";
+  EXPECT_EQ(seen.back(), "300");
+  s.setAfterWrite({});  // the store flushes once more when it closes, after `seen` and `other` are gone
 }
 
 TEST(SqliteSettings, AStoredValueThatDoesNotFitItsKindIsSkippedAlone) {
@@ -265,16 +309,6 @@ TEST(SqliteSettings, AnUnusableFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
                       nullptr);
          sqlite3_close(db);
        }},
-      {"a newer schema version",
-       [](const fs::path& dir, const fs::path& file) {
-         writeHealthyStore(dir);
-         SqliteReader(file).exec("PRAGMA user_version = 2");
-       }},
-      {"a folder in its place",
-       [](const fs::path&, const fs::path& file) {
-         fs::create_directory(file);
-         writeBytes(file / "inside", "x");
-       }},
   };
 
   for (const DamageCase& c : cases) {
@@ -282,8 +316,7 @@ TEST(SqliteSettings, AnUnusableFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
     TempDir dir;
     const fs::path file = dir / "settings.sqlite3";
     c.damage(dir.path(), file);
-    const bool wasFolder = fs::is_directory(file);
-    const std::string original = wasFolder ? "" : readBytes(file);
+    const std::string original = readBytes(file);
     const bool hadLog = fs::exists(withSuffix(file, "-wal"));
     const std::string originalLog = hadLog ? readBytes(withSuffix(file, "-wal")) : "";
 
@@ -293,14 +326,13 @@ TEST(SqliteSettings, AnUnusableFileIsMovedAsideAndAFreshStoreTakesItsPlace) {
     std::vector<fs::path> backups = backupsIn(dir.path());
     ASSERT_EQ(backups.size(), 1u);
     const fs::path& backup = backups[0];
-    if (wasFolder) {
-      EXPECT_TRUE(fs::exists(backup / "inside"));
-    } else {
-      EXPECT_TRUE(readBytes(backup) == original) << "the backup is the file as it was";
-    }
+    EXPECT_TRUE(readBytes(backup) == original) << "the backup is the file as it was";
     if (hadLog) {
       EXPECT_TRUE(readBytes(withSuffix(backup, "-wal")) == originalLog) << "the log went with its file";
+    } else {
+      EXPECT_FALSE(fs::exists(withSuffix(backup, "-wal"))) << "a log the failed open made is no part of the backup";
     }
+    EXPECT_FALSE(fs::exists(withSuffix(backup, "-shm"))) << "an index the failed open made is no part of the backup";
     EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {file.string(), backup.string(), "unusable"}));
 
     ASSERT_TRUE(s.onDisk());
@@ -349,13 +381,169 @@ TEST(SqliteSettings, WithNowhereToSaveItKeepsValuesInMemory) {
     SqliteSettings s(c.dataDir);
     EXPECT_FALSE(s.onDisk());
     EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {c.logged, "in memory"}));
+    EXPECT_NE(s.saveProblem(), "");
     s.setInt("TotalCash", 1000);
     s.setString("TotalCash", "x");
     s.endFrame();
-    s.flush();
+    EXPECT_FALSE(s.flush()) << "writes that cannot be saved are not reported as saved";
     EXPECT_EQ(s.getString("TotalCash"), "x");
     EXPECT_EQ(s.getInt("TotalCash"), 0);
   }
+}
+
+std::set<std::string> namesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Trouble around a healthy file is not damage: the file stays exactly as it is, under its own
+// name, its values are read when they can be, and the store runs unsaved saying why.
+TEST(SqliteSettings, TroubleAroundAHealthyFileLeavesItAloneAndRunsUnsaved) {
+  struct Case {
+    const char* what;
+    // Run on the folder of a healthy store; whatever it returns lives until the store closes.
+    std::function<std::shared_ptr<void>(const fs::path& dir, test::Faults& faults)> arrange;
+    bool valuesRead;
+    const char* problem;
+    // The next start, with the trouble gone, saves again.
+    bool savesAfterwards = true;
+  };
+  const Case cases[] = {
+      {"a read-only file",
+       [](const fs::path&, test::Faults& f) {
+         f.readOnlyFile = true;
+         return nullptr;
+       },
+       true, "the save file is read-only"},
+      {"a read-only folder",
+       [](const fs::path&, test::Faults& f) {
+         f.readOnlyFolder = true;
+         return nullptr;
+       },
+       true, "no permission to write the save folder"},
+      {"a full disk",
+       [](const fs::path& dir, test::Faults& f) {
+         f.quota = test::faulty::folderBytes(dir / "settings.sqlite3");
+         return nullptr;
+       },
+       true, "the disk is full"},
+      {"the folder held by another running game",
+       [](const fs::path& dir, test::Faults&) { return std::make_shared<SqliteSettings>(dir); }, true,
+       "the save folder is in use by another running game"},
+      {"a newer schema version",
+       [](const fs::path& dir, test::Faults&) {
+         SqliteReader(dir / "settings.sqlite3").exec("PRAGMA user_version = 2");
+         return nullptr;
+       },
+       false, "the save was made by a newer version of the game", false},
+      {"a folder in its place",
+       [](const fs::path& dir, test::Faults&) {
+         fs::remove(dir / "settings.sqlite3");
+         fs::create_directory(dir / "settings.sqlite3");
+         writeBytes(dir / "settings.sqlite3" / "inside", "x");
+         return nullptr;
+       },
+       false, "the save file cannot be opened", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir / "settings.sqlite3";
+    writeHealthyStore(dir.path());
+    test::Faults faults;
+    std::shared_ptr<void> keep = c.arrange(dir.path(), faults);
+    const bool folder = fs::is_directory(file);
+    const std::string original = folder ? "" : readBytes(file);
+    const std::set<std::string> names = namesIn(dir.path());
+    {
+      test::FaultScope scope(faults);
+      LogCapture log;
+      SqliteSettings s(dir.path(), test::kFaultyVfs);
+      EXPECT_FALSE(s.onDisk());
+      EXPECT_EQ(s.saveProblem(), c.problem);
+      EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {file.string(), "will not be saved"}));
+      EXPECT_EQ(s.getInt("TotalCash"), c.valuesRead ? 5000 : 0);
+      EXPECT_EQ(s.hasKey("Tile299"), c.valuesRead);
+
+      s.setInt("TotalCash", 7);
+      s.endFrame();
+      EXPECT_EQ(s.getInt("TotalCash"), 7) << "the run goes on with what it wrote";
+      EXPECT_EQ(s.unsavedKeys(), 1u);
+      EXPECT_FALSE(s.flush());
+    }
+    EXPECT_TRUE(backupsIn(dir.path()).empty());
+    EXPECT_EQ(namesIn(dir.path()), names) << "nothing was added beside it or taken away";
+    if (!folder) {
+      EXPECT_TRUE(readBytes(file) == original) << "not a byte of it changed";
+    }
+    keep.reset();
+    if (c.savesAfterwards) {
+      SqliteSettings next(dir.path());
+      EXPECT_TRUE(next.onDisk());
+      EXPECT_EQ(next.getInt("TotalCash"), 5000);
+      EXPECT_EQ(next.saveProblem(), "");
+    }
+  }
+}
+
+// On a nearly full disk the log would grow into the last free space and then hold every later
+// commit out; truncating it on the first full-disk error lets each of them in. The store is one
+// a player has played before: its pages are in the file, and the frames rewrite them.
+TEST(SqliteSettings, SavingOnANearlyFullDiskKeepsUp) {
+  TempDir dir;
+  {
+    SqliteSettings earlier(dir.path());
+    for (int i = 0; i < 5; ++i) earlier.setString("Tile" + std::to_string(i), std::string(2000, 'a'));
+    earlier.setInt("frame", 0);
+  }
+  test::installFaultyVfs();
+  constexpr int kFrames = 40;
+  int saved = 0;
+  {
+    SqliteSettings s(dir.path(), test::kFaultyVfs);
+    test::Faults faults;
+    faults.quota = test::faulty::folderBytes(s.file()) + 48 * 1024;
+    test::FaultScope scope(faults);
+    LogCapture log;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      s.setString("Tile" + std::to_string(frame % 5), std::string(2000, static_cast<char>('a' + frame % 26)));
+      s.setInt("frame", frame);
+      s.endFrame();
+      if (s.unsavedKeys() == 0) ++saved;
+    }
+    EXPECT_FALSE(log.contains("cannot save")) << "no commit was refused";
+  }
+  EXPECT_EQ(saved, kFrames);
+  SqliteSettings reopened(dir.path());
+  EXPECT_EQ(reopened.getInt("frame"), kFrames);
+}
+
+// Two games on one data folder: the second reads what the first has saved and saves nothing, so
+// neither can write over the other's progress from a stale copy.
+TEST(SqliteSettings, ASecondStoreOnTheFolderReadsButNeverWrites) {
+  TempDir dir;
+  SqliteSettings first(dir.path());
+  first.setInt("TotalCash", 1000);
+  first.endFrame();
+
+  LogCapture log;
+  SqliteSettings second(dir.path());
+  EXPECT_TRUE(second.inUse());
+  EXPECT_FALSE(second.onDisk());
+  EXPECT_EQ(second.getInt("TotalCash"), 1000);
+  EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {dir.path().string(), "in use by another running game"}));
+
+  first.setInt("TotalCash", 200);
+  first.setInt("Catagory0ElementLock1", 1);
+  first.endFrame();
+  second.setInt("TotalCash", 1400);
+  second.endFrame();
+  EXPECT_FALSE(second.flush());
+  EXPECT_TRUE(first.flush());
+  SqliteReader disk(first.file());
+  EXPECT_EQ(disk.value("TotalCash"), "200");
+  EXPECT_EQ(disk.value("Catagory0ElementLock1"), "1");
 }
 
 }  // namespace

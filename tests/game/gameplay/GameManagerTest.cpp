@@ -16,17 +16,23 @@ namespace {
 
 using Completion = GameplayTest;
 
-TEST_F(Completion, PaysTheLevelAndUnlocksTheNextOnlyFromTheHighestLevel) {
+TEST_F(Completion, PaysTheLevelPlayedAndUnlocksTheNextOnlyFromTheHighestLevel) {
+  constexpr int kMax = std::numeric_limits<int>::max();
   struct Case {
     const char* what;
+    int levels;
     int level, unlockBefore, cashBefore;
-    int cashAfter, unlockAfter;
+    int reward, cashAfter, unlockAfter;
   };
   const Case cases[] = {
-      {"level 3 at the unlock front", 3, 3, 0, 300, 4},
-      {"level 3 again, already unlocked past it", 3, 4, 300, 600, 4},
-      {"the last level keeps the unlock at 20", 20, 20, 0, 2000, 20},
-      {"a stored level past the last is never unlocked further", 25, 25, 0, 2500, 25},
+      {"level 3 at the unlock front", 20, 3, 3, 0, 300, 300, 4},
+      {"level 3 again, already unlocked past it", 20, 3, 4, 300, 300, 600, 4},
+      {"the last level keeps the unlock at 20", 20, 20, 20, 0, 2000, 2000, 20},
+      {"a stored level past the last plays and pays the last", 20, 25, 25, 0, 2000, 2000, 25},
+      {"a short table: stored 9 plays and pays level 4", 4, 9, 9, 0, 400, 400, 9},
+      {"a short table never unlocks past its last level", 4, 4, 4, 0, 400, 400, 4},
+      {"a stored level that would overflow the reward", 20, 21474837, 20, 0, 2000, 2000, 20},
+      {"cash near the limit stops at it", 20, 2, 1, kMax - 50, 200, kMax, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -35,11 +41,11 @@ TEST_F(Completion, PaysTheLevelAndUnlocksTheNextOnlyFromTheHighestLevel) {
     // Every level of this table has no checkpoints, so it completes as soon as it starts.
     buildScene();
     world.time().setTimeScale(1);
-    begin(std::vector<LevelProperty>(20, levelOf({})), c.level);
+    begin(std::vector<LevelProperty>(static_cast<std::size_t>(c.levels), levelOf({})), c.level);
     EXPECT_TRUE(gm->isLevelComplete);
     seconds(2);
     EXPECT_TRUE(active(gm->levelCompletePanel));
-    EXPECT_EQ(textOf(gm->levelCompletePanel), "金币:   " + std::to_string(c.level * 100));
+    EXPECT_EQ(textOf(gm->levelCompletePanel), "金币:   " + std::to_string(c.reward));
     EXPECT_EQ(cash(), c.cashAfter);
     EXPECT_EQ(unlocked(), c.unlockAfter);
     EXPECT_EQ(gm->TotalCash->text, std::to_string(c.cashAfter)) << "the HUD shows the new cash";
@@ -48,7 +54,7 @@ TEST_F(Completion, PaysTheLevelAndUnlocksTheNextOnlyFromTheHighestLevel) {
 
 TEST_F(Completion, CelebratesForTwoSecondsOfPlayBeforeTheCompletePanelStopsTheGame) {
   StoredKeys::UnlockLevel().set(settings, 1);
-  begin({levelOf({})});
+  begin({levelOf({}), levelOf({})});
   ASSERT_TRUE(gm->isLevelComplete) << "no checkpoints: complete at start";
   EXPECT_TRUE(gm->vehicleCamera->isRotate) << "the camera orbits";
   ASSERT_TRUE(AudioController::Instance);

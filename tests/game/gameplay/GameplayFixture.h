@@ -40,8 +40,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 namespace gameplaytest {
 
@@ -58,7 +58,7 @@ class TempAssets {
   TempAssets() {
     static std::atomic<int> counter{0};
     dir_ = std::filesystem::temp_directory_path() /
-           ("furrow-gameplay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+           ("furrow-gameplay-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir_ / "templates");
     std::filesystem::create_directories(dir_ / "scenes");
   }

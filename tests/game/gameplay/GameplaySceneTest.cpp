@@ -34,7 +34,8 @@ class ShippedScenes : public ShippedWorld<> {
 };
 
 TEST_F(ShippedScenes, TemplatesLoadWithoutProblems) {
-  for (const char* name : {"Tractor", "Trailer", "Marker", "AudioController", "SteeringWheel", "Harvester",
+  for (const char* name : {"Tractor", "Trailer", "Marker", "AudioController", "SteeringWheel", "Market/Label", "Market/Row",
+                           "Market/Cell", "Market/Column", "Market/ProductCell", "Market/Signpost", "Harvester",
                            "MountedCultivator", "DiskCultivator", "Seeder", "Sprayer"}) {
     SCOPED_TRACE(name);
     engine::SceneLoader loader(world, library);

@@ -39,7 +39,7 @@ class RecordingSettings : public engine::Settings {
   void deleteKey(std::string_view key) override { inner_.deleteKey(key); }
   void deleteAll() override { inner_.deleteAll(); }
   void endFrame() override {}
-  void flush() override {}
+  bool flush() override { return true; }
 
   std::vector<std::string> created;
 

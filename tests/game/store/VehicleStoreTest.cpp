@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace StoredKeys;
@@ -259,6 +261,12 @@ TEST_F(VehicleStore, AdvertsAddCash) {
   shop->Addcoins();
   ads->fail(1);
   EXPECT_EQ(TotalCash().get(settings), 800);
+
+  // Cash at the top of its range stays there instead of wrapping round to a debt.
+  TotalCash().set(settings, std::numeric_limits<std::int32_t>::max() - 10);
+  shop->Addcoins();
+  ads->grant(2);
+  EXPECT_EQ(TotalCash().get(settings), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#include "game/market/MarketComponents.h"
+
+#include "engine/reflect/ComponentRegistry.h"
+#include "game/market/StockManager.h"
+
+void registerMarketComponents(engine::ComponentRegistry& registry) {
+  registry.registerComponent<StockManager>("StockManager");
+}
