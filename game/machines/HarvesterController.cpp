@@ -7,6 +7,7 @@
 #include "engine/reflect/Fields.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/fields/MainTile.h"
+#include "game/input/BurnFuel.h"
 #include "game/machines/WorkEffects.h"
 
 namespace {
@@ -40,6 +41,8 @@ void HarvesterController::onStart() {
   ShowWhileWorking(skider, false);
   ShowWhileWorking(skider2, false);
 }
+
+void HarvesterController::onUpdate() { BurnFuel(fuelDelegate, _Controller.get()); }
 
 bool HarvesterController::MachineTask() {
   isClutivating = !isClutivating;

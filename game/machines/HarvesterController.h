@@ -18,6 +18,9 @@
 // trailer's "Trailler" collider coming alongside swings the pipe out ("IsDrop" true), leaving
 // swings it back, whatever isFilled says.
 //
+// Every frame it burns the fuel of its tank through fuelDelegate while its throttle is not 0
+// (BurnFuel), as the tractor does.
+//
 // Nothing here fills the tank: AmountStorage stays where the scene or another component puts it.
 // A trolley met by the header (isTrailer, Trl) comes with the trolley itself.
 
@@ -92,6 +95,7 @@ class HarvesterController : public engine::Component, public IMachineActions, pu
 
   void onCreate() override;
   void onStart() override;
+  void onUpdate() override;
   void describe(engine::Fields& f) override;
 
   bool Call(std::string_view operation, const CallArgs& args) override;

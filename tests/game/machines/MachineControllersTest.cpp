@@ -3,6 +3,7 @@
 
 #include "MachinesFixture.h"
 
+#include "game/input/FuelSystem.h"
 #include "game/machines/HarvesterController.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,20 @@ TEST_F(Controllers, TheHarvesterOffersItsOwnWorkAndShowsItsTrailsOnlyWhileItRuns
   EXPECT_FALSE(h.TaskCheckDelegate()());
   EXPECT_FALSE(anim->getBool(HarvesterController::kIsStart));
   EXPECT_FALSE(h.skider->activeSelf() || h.skider2->activeSelf());
+}
+
+TEST_F(Controllers, TheHarvesterBurnsFuelEachFrameItsThrottleIsNotZero) {
+  HarvesterController& h = harvester();
+  auto& tank = h.object().addComponent<FuelSystem>();
+  frame();
+  ASSERT_TRUE(h.FuelDelegate()) << "the tank hands its burn to the harvester";
+  for (const float throttle : {0.f, 1.f, -0.5f}) {
+    SCOPED_TRACE(throttle);
+    vehicle->throttle = throttle;
+    const float before = tank.startFuel;
+    frame(2);
+    EXPECT_NEAR(before - tank.startFuel, throttle == 0 ? 0 : 0.5f, 1e-5f);
+  }
 }
 
 TEST_F(Controllers, TheHeaderHarvestsOnlyWhileWorkingAndDrivingForward) {
