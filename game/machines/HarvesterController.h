@@ -1,6 +1,6 @@
 #pragma once
-// The machine controller of the combine harvester: the holder of its command hooks, like the
-// tractor's, and its own harvesting task.
+// The machine controller of the combine harvester: the holder of its command hooks
+// (MachineHooks), like the tractor's, and its own harvesting task.
 //
 // At creation it offers its work toggle (TaskCheckDelegate = MachineTask), its storage display
 // (StorageAmountDelegate = showStorage, which shows nothing) and its horn; before its first frame
@@ -28,9 +28,8 @@
 #include "engine/core/Ref.h"
 #include "game/common/ProductNames.h"
 #include "game/gameplay/SceneCall.h"
-#include "game/input/Delegates.h"
-#include "game/input/IMachineActions.h"
 #include "game/input/IVehicleInput.h"
+#include "game/machines/MachineHooks.h"
 
 namespace engine {
 class Animator;
@@ -40,7 +39,7 @@ class Object;
 class ParticleSystem;
 }  // namespace engine
 
-class HarvesterController : public engine::Component, public IMachineActions, public ICallTarget {
+class HarvesterController : public engine::Component, public MachineHooks, public ICallTarget {
  public:
   static constexpr const char* kIsStart = "IsStart";
   static constexpr const char* kIsDrop = "IsDrop";
@@ -55,15 +54,6 @@ class HarvesterController : public engine::Component, public IMachineActions, pu
   engine::Ref<engine::Object> skider;
   engine::Ref<engine::Object> skider2;
 
-  // The hooks, as on the tractor.
-  CommonDelgate deattaching;
-  CommonDelgate aIDelegate;
-  CommonDelgate seedChangerDelegate;
-  CommonDelgate horndelagete;
-  CommonDelgate fuelDelegate;
-  CommonDelgate storageAmountDelegate;
-  boolReturnDelatage taskCheckDelegate;
-
   // State.
   /// Grain in the tank.
   float AmountStorage = 0;
@@ -71,14 +61,6 @@ class HarvesterController : public engine::Component, public IMachineActions, pu
   bool isFilled = false;
   /// The product of the last tile the header passed while harvesting.
   ::ProductNames ProductName = ::ProductNames::Wheat;
-
-  CommonDelgate& Deattaching() override { return deattaching; }
-  CommonDelgate& AIDelegate() override { return aIDelegate; }
-  CommonDelgate& SeedChangerDelegate() override { return seedChangerDelegate; }
-  CommonDelgate& FuelDelegate() override { return fuelDelegate; }
-  CommonDelgate& StorageAmountDelegate() override { return storageAmountDelegate; }
-  CommonDelgate& HornDelegate() override { return horndelagete; }
-  boolReturnDelatage& TaskCheckDelegate() override { return taskCheckDelegate; }
 
   /// The harvesting work toggle: flips the task and returns its new state.
   bool MachineTask();

@@ -1,8 +1,7 @@
 #pragma once
-// The machine controller of a tractor: the holder of the command hooks that the implements
-// hitched to it fill (Deattaching, TaskCheckDelegate, ...) and that the gameplay controller's
-// machine buttons invoke. Each IMachineActions property reads and writes its field and does
-// nothing else, so a hook written through the interface is the field and the other way round.
+// The machine controller of a tractor: the holder of the command hooks (MachineHooks) that the
+// implements hitched to it fill (Deattaching, TaskCheckDelegate, ...) and that the gameplay
+// controller's machine buttons invoke.
 //
 // Before its first frame it takes the animation controller and the vehicle on its object, and
 // offers its horn (HornDelegate). LiftingCultivator raises or lowers the implement lift: it
@@ -14,38 +13,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/gameplay/SceneCall.h"
-#include "game/input/Delegates.h"
-#include "game/input/IMachineActions.h"
 #include "game/input/IVehicleInput.h"
+#include "game/machines/MachineHooks.h"
 
 namespace engine {
 class Animator;
 class AudioSource;
 }  // namespace engine
 
-class TractorController : public engine::Component, public IMachineActions, public ICallTarget {
+class TractorController : public engine::Component, public MachineHooks, public ICallTarget {
  public:
   static constexpr const char* kLiftUp = "LiftUp";
 
   // Settings, configured on the template.
   engine::Ref<engine::AudioSource> Horn;
-
-  // The hooks, filled by what is hitched or fitted to the tractor; unset means "not offered".
-  CommonDelgate deattaching;
-  CommonDelgate aIDelegate;
-  CommonDelgate seedChangerDelegate;
-  CommonDelgate horndelagete;
-  CommonDelgate fuelDelegate;
-  CommonDelgate storageAmountDelegate;
-  boolReturnDelatage taskCheckDelegate;
-
-  CommonDelgate& Deattaching() override { return deattaching; }
-  CommonDelgate& AIDelegate() override { return aIDelegate; }
-  CommonDelgate& SeedChangerDelegate() override { return seedChangerDelegate; }
-  CommonDelgate& FuelDelegate() override { return fuelDelegate; }
-  CommonDelgate& StorageAmountDelegate() override { return storageAmountDelegate; }
-  CommonDelgate& HornDelegate() override { return horndelagete; }
-  boolReturnDelatage& TaskCheckDelegate() override { return taskCheckDelegate; }
 
   /// Raises the implement lift when it is down, lowers it when it is up.
   void LiftingCultivator();
