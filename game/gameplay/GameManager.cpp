@@ -694,4 +694,5 @@ void GameManager::describe(engine::Fields& f) {
   f("seedButton", seedButton);
   f("Controls", Controls);
   f("switchControlCounter", switchControlCounter);
+  f("matCounter", matCounter);
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/cargo/Trolly.h"
 #include "game/fields/MainTile.h"
 #include "game/input/BurnFuel.h"
 #include "game/machines/WorkEffects.h"
@@ -70,6 +71,11 @@ void HarvesterController::Receiver(engine::Collider& col) {
       ControlActivity();
     }
   }
+  if (col.object().name() != kTrailerCollider) return;
+  if (Trolly* trolley = col.object().getComponentInParent<Trolly>()) {
+    isTrailer = true;
+    Trl.reset(trolley);
+  }
 }
 
 void HarvesterController::ReceiverEnterSide(engine::Collider& col) {
@@ -84,6 +90,7 @@ void HarvesterController::describe(engine::Fields& f) {
   f("Horn", Horn);
   f("MaxUnitStorage", MaxUnitStorage);
   f("AmountStorage", AmountStorage);
+  f("isTrailer", isTrailer);
   f("isFilled", isFilled);
   f("GraneEfect", GraneEfect);
   f("ProductName", ProductName);

@@ -21,8 +21,9 @@
 // Every frame it burns the fuel of its tank through fuelDelegate while its throttle is not 0
 // (BurnFuel), as the tractor does.
 //
-// Nothing here fills the tank: AmountStorage stays where the scene or another component puts it.
-// A trolley met by the header (isTrailer, Trl) comes with the trolley itself.
+// The header also notes a trolley it meets (a Trolly on a "Trailler" collider or above it):
+// isTrailer, and Trl for the trolley met last. Nothing here fills the tank: AmountStorage stays
+// where the scene or another component puts it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -38,6 +39,8 @@ class Collider;
 class Object;
 class ParticleSystem;
 }  // namespace engine
+
+class Trolly;
 
 class HarvesterController : public engine::Component, public MachineHooks, public ICallTarget {
  public:
@@ -57,6 +60,8 @@ class HarvesterController : public engine::Component, public MachineHooks, publi
   // State.
   /// Grain in the tank.
   float AmountStorage = 0;
+  /// A trolley was met by the header.
+  bool isTrailer = false;
   /// The tank is full; once set it stays set.
   bool isFilled = false;
   /// The product of the last tile the header passed while harvesting.
@@ -91,4 +96,6 @@ class HarvesterController : public engine::Component, public MachineHooks, publi
   /// Cleared whenever the header passes a tile while harvesting; nothing reads it.
   bool isEmpty = true;
   engine::Ref<IVehicleInput> _Controller;
+  /// The trolley the header met last.
+  engine::Ref<Trolly> Trl;
 };

@@ -3,6 +3,7 @@
 
 #include "MachinesFixture.h"
 
+#include "game/cargo/Trolly.h"
 #include "game/input/FuelSystem.h"
 #include "game/machines/HarvesterController.h"
 
@@ -149,6 +150,21 @@ TEST_F(Controllers, AFullTankStaysFullAndPutsThePipeOut) {
     h.Receiver(patch(tile(field, 0)));
     EXPECT_EQ(h.isFilled, c.filled) << "emptied or not, full is never cleared here";
   }
+}
+
+TEST_F(Controllers, TheHeaderNotesATrolleyOnlyByItsTrailerCollider) {
+  HarvesterController& h = harvester();
+  engine::Object& trolley = world.createObject("Trolley");
+  trolley.addComponent<Trolly>();
+  engine::Collider& bed = collider("Bed");
+  bed.transform().setParent(&trolley.transform());
+  h.Receiver(bed);
+  h.Receiver(collider("Trailler"));
+  EXPECT_FALSE(h.isTrailer) << "a trolley's other collider, and a trailer collider on no trolley";
+  engine::Collider& contact = collider("Trailler");
+  contact.transform().setParent(&trolley.transform());
+  h.Receiver(contact);
+  EXPECT_TRUE(h.isTrailer);
 }
 
 TEST_F(Controllers, TheSideTriggerSwingsThePipeOutForATrailerWhateverTheTankHolds) {
