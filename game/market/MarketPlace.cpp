@@ -88,4 +88,5 @@ void MarketPlace::describe(engine::Fields& f) {
   f("_StockManager", _StockManager);
   f("Index", Index);
   f("isTrailer", isTrailer);
+  f("TempTrolly", TempTrolly);
 }

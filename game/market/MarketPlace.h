@@ -11,7 +11,8 @@
 // anything else change nothing.
 //
 // checkingProductAvailble answers whether the served warehouse buys a kind and at which position
-// of its Products, the position StockManager::SaleProduct takes. Nothing sells here yet: a sale is
+// of its Products, the position StockManager::SaleProduct takes. The zone itself sells nothing;
+// whatever sells a load there does
 //
 //   int at = 0;
 //   if (market.isTrailer && market.checkingProductAvailble(kind, at)) stock.SaleProduct(market.Index, at, amount);
