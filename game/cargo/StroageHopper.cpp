@@ -33,8 +33,8 @@ void StroageHopper::Receiver(engine::Collider& col) {
   isTrailer = true;
   const StockManager* stock = _stockManager.get();
   const auto kind = static_cast<std::size_t>(Notification::GetEnumIndex(ProductName));
-  // A scene may give the stock fewer entries than there are kinds; then the stock is unknown and
-  // the last answer stands.
+  // Until the stock manager has read its record the scene's amounts stand, and a scene may list
+  // fewer than there are kinds: then the stock is unknown and the last answer stands.
   if (stock && kind < stock->MyStockAmount.size()) isEmpty = stock->MyStockAmount[kind] <= 0;
 }
 
