@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/ToggleOnClick.h"
 
 using namespace engine;
