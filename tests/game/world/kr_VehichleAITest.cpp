@@ -16,6 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/machines/HarvesterController.h"
 #include "game/machines/MachineHooks.h"
+#include "game/vehicles/TowFixture.h"
 #include "game/world/WPManager.h"
 #include "game/world/WorldComponents.h"
 #include "game/world/kr_VehichleAI.h"
@@ -30,27 +31,7 @@
 
 namespace {
 
-class RecordingVehicle : public engine::Component, public IVehicleInput {
- public:
-  float steer = 0, throttle = 0, brake = 0, handbrake = 0, signedSpeed = 0;
-  bool aiActive = false;
-
-  engine::Object& game_Object() const override { return object(); }
-  float steerInput() const override { return steer; }
-  void steerInput(float v) override { steer = v; }
-  float throttleInput() const override { return throttle; }
-  void throttleInput(float v) override { throttle = v; }
-  float brakeInput() const override { return brake; }
-  void brakeInput(float v) override { brake = v; }
-  float handbrakeInput() const override { return handbrake; }
-  void handbrakeInput(float v) override { handbrake = v; }
-  bool isFuelEnded() const override { return false; }
-  void isFuelEnded(bool) override {}
-  bool IsAIActive() const override { return aiActive; }
-  void IsAIActive(bool v) override { aiActive = v; }
-  float speed() const override { return signedSpeed; }
-  const vehicle::WheelState* wheelCollider() const override { return nullptr; }
-};
+using RecordingVehicle = towtest::FakeVehicle;
 
 /// A machine whose work toggle flips a flag.
 class ToggleMachine : public engine::Component, public MachineHooks {
