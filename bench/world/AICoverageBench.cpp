@@ -1,8 +1,8 @@
-// The AI driver's coverage figure: for the farm's two fields, with the vehicle where driving on
-// offers the AI (4 m outside an edge, facing in), the share of tiles its generated path works
-// at the working widths of the implements (4 m, 8 m) and of the harvester's header (12 m), at the
-// driver's gap of 4. The time is that of making the path and measuring it; the counters carry
-// the figure.
+// The AI driver's coverage figure (see tools/aicoverage): for the farm's two fields, with the
+// vehicle where driving on offers the AI (4 m outside the north edge, facing in), the share of
+// tiles its generated path works at widths of 4 m, of the implements (8 m) and of the harvester's
+// header (12 m), at the driver's gap of 4. The time is that of making the path and measuring it;
+// the counters carry the figure.
 //
 //   build/default/bench/world/game_world_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 

@@ -1,6 +1,6 @@
 #pragma once
-// How much of a field the AI driver's path works: the field's tiles whose centres lie within half
-// a working width of a stretch of the path the machine works on. The driver works the stretch
+// How much of a field the AI driver's path works: the field's tiles that a stretch of the path the
+// machine works on, widened to the working width, overlaps (a header meets a tile's trigger so). The driver works the stretch
 // from the vehicle to the entry point and every row (waypoints 2k to 2k + 1); it turns with the
 // machine idle from a row's end to the next row's start, and from the entry point to the first
 // row, so those stretches count for nothing.
