@@ -105,8 +105,8 @@ class kr_VehichleAI : public engine::Component, public ICallTarget {
   void UpdateInput();
   /// Publishes `op` as the vehicle's AIDelegate.
   void publish(void (kr_VehichleAI::*op)());
-  /// The position of waypoint i at the vehicle's height; the current target when it is gone.
   glm::vec3 pointAtVehicleHeight(const glm::vec3& p) const;
+  /// The position of waypoint i at the vehicle's height; the current target when it is gone.
   glm::vec3 waypointTarget(int i) const;
   bool onHurdles(const engine::Collision& collision) const;
   /// Waits while an obstacle touches the vehicle.
