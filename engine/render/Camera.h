@@ -3,16 +3,22 @@
 // main one, which is the enabled camera on an active object tagged "MainCamera", or, when no such
 // camera exists, any enabled camera on an active object. Among several candidates the highest
 // depth wins, and at equal depth the one created first.
+//
+// A camera with a target size renders into a texture of its own instead (a mini-map, a rear
+// mirror): every frame, before the screen, whatever its depth or tag, and never as the main
+// camera. A CameraImage shows the picture in the UI.
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/render/CameraView.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace engine {
 
+class Texture;
 class World;
 
 class Camera : public Component {
@@ -31,6 +37,20 @@ class Camera : public Component {
   /// frame is cleared to clearColour.
   bool useSky = true;
   float depth = 0;
+  /// The size in pixels of the texture it renders into; while either is 0 (or less) it renders
+  /// to the screen. Sizes above Texture::kMaxSize are clamped to it.
+  int targetWidth = 0;
+  int targetHeight = 0;
+
+  bool rendersToTexture() const { return targetWidth > 0 && targetHeight > 0; }
+  /// The texture it renders into, at the target size now (the same texture, resized, whenever
+  /// that changes); null while it renders to the screen.
+  std::shared_ptr<Texture> targetTexture();
+  /// Width over height of its picture: the texture's for a texture camera, else `screenAspect`.
+  float aspect(float screenAspect) const;
+  /// Where a world point appears in its picture (see CameraView::worldToViewport), a texture
+  /// camera's in its texture's proportions, a screen camera's in `screenAspect`.
+  std::optional<glm::vec3> worldToViewport(const glm::vec3& point, float screenAspect) const;
 
   /// The view from the object's world position and rotation.
   CameraView view() const;
@@ -44,6 +64,10 @@ class Camera : public Component {
   static Camera* mainOf(const std::vector<Camera*>& cameras);
 
   void describe(Fields& f) override;
+
+ private:
+  std::shared_ptr<Texture> target_;
+  bool warnedSize_ = false;
 };
 
 }  // namespace engine
