@@ -7,6 +7,7 @@
 #include "game/fields/MainTile.h"
 #include "game/fields/kr_Surface.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/TutorialSystem.h"
 
 #include <cmath>
 
@@ -46,6 +47,7 @@ void FieldsManager::completeTask() const {
 bool FieldsManager::countTile(std::vector<int>& counter, int i) {
   const int tiles = tileCount(i);
   if (tiles < 0) return false;
+  TutorialSystem::Raise(TutorialSystem::kTileWorked);
   int& count = counter[static_cast<std::size_t>(i)];
   count += 1;
   showProgress(count, tiles);
@@ -66,6 +68,7 @@ bool FieldsManager::isHarvested(int i) { return countTile(incrs3, i); }
 void FieldsManager::isSeeded(int i) {
   const int tiles = tileCount(i);
   if (tiles < 0) return;
+  TutorialSystem::Raise(TutorialSystem::kTileWorked);
   int& count = incrs2[static_cast<std::size_t>(i)];
   count += 1;
   if (count > tiles - 1) {

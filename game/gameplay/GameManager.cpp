@@ -19,6 +19,7 @@
 #include "game/common/Notification.h"
 #include "game/fields/FieldsManager.h"
 #include "game/gameplay/FinishPoint.h"
+#include "game/gameplay/TutorialSystem.h"
 #include "game/machines/TractorController.h"
 #include "game/menu/AudioController.h"
 #include "game/menu/MenuManager.h"
@@ -370,6 +371,7 @@ void GameManager::NextCheckPoint() {
 }
 
 void GameManager::OnAttachment() {
+  TutorialSystem::Raise(TutorialSystem::kHitched);
   std::vector<CheckPoint>* points = CheckPoints();
   if (incr < 1 || !points || static_cast<std::size_t>(incr) > points->size()) return;
   CheckPoint& current = (*points)[static_cast<std::size_t>(incr - 1)];
@@ -457,6 +459,7 @@ void GameManager::ShowLevelFaild() {
 }
 
 void GameManager::MaterialCounter() {
+  TutorialSystem::Raise(TutorialSystem::kPieceLost);
   matCounter += 1;
   if (matCounter > leveldata.CountRequire) ShowLevelFaild();
 }
@@ -576,7 +579,10 @@ void GameManager::checkDetachingStatus() {
 
 void GameManager::checktaskStatus() {
   CheckDelegateValues();
-  if (engine::Button* button = taskButton.get()) button->object().setActive(!taskCheckDelegate.empty());
+  engine::Button* button = taskButton.get();
+  if (!button) return;
+  button->object().setActive(!taskCheckDelegate.empty());
+  if (button->object().activeSelf()) TutorialSystem::Raise(TutorialSystem::kTaskButton);
 }
 
 void GameManager::AttachmentMachine() {

@@ -4,8 +4,9 @@
 // machine buttons invoke. Each IMachineActions property reads and writes its field and does
 // nothing else, so a hook written through the interface is the field and the other way round.
 //
-// For now it carries the hooks alone: the horn, the implement lift and the vehicle reference
-// come with the rest of the machines. Nothing of it is configured by scene files yet.
+// Every frame it burns the fuel of its tank through fuelDelegate while its vehicle's throttle is
+// not 0 (BurnFuel). The horn, the implement lift and the kept vehicle reference come with the
+// rest of the machines. Nothing of it is configured by scene files yet.
 
 #include "engine/core/Component.h"
 #include "game/input/Delegates.h"
@@ -29,4 +30,6 @@ class TractorController : public engine::Component, public IMachineActions {
   CommonDelgate& StorageAmountDelegate() override { return storageAmountDelegate; }
   CommonDelgate& HornDelegate() override { return horndelagete; }
   boolReturnDelatage& TaskCheckDelegate() override { return taskCheckDelegate; }
+
+  void onUpdate() override;
 };

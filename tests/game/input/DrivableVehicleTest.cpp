@@ -1,14 +1,13 @@
 #include "game/input/DrivableVehicle.h"
 
 #include "game/input/InputController.h"
+#include "tests/game/input/SmallCar.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/input/AxisSource.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RigidBody.h"
 #include "packages/vehicle/VehicleInputReader.h"
 
 #include <gtest/gtest.h>
@@ -39,27 +38,8 @@ struct Yard {
   vehicle::VehicleInputReader* reader = nullptr;
 
   Yard() {
-    engine::Object& floor = world.createObject("Ground");
-    floor.transform().setPosition({0, -0.5f, 0});
-    floor.addComponent<engine::BoxCollider>().size = {400, 1, 400};
-
-    engine::Object& o = world.createObject("Tractor");
-    o.transform().setPosition({0, 0.65f, 0});
-    auto& body = o.addComponent<engine::RigidBody>();
-    body.mass = 1200;
-    body.setCenterOfMass({0, -0.3f, 0});
-    o.addComponent<engine::BoxCollider>().size = {1.8f, 0.6f, 4.0f};
-    car = &o.addComponent<DrivableVehicle>();
-    for (glm::vec3 at : {glm::vec3(-0.85f, 0, 1.3f), glm::vec3(0.85f, 0, 1.3f), glm::vec3(-0.85f, 0, -1.3f),
-                         glm::vec3(0.85f, 0, -1.3f)}) {
-      vehicle::WheelSettings w;
-      w.position = at;
-      w.steers = at.z > 0;
-      w.drives = at.z < 0;
-      w.handbrake = at.z < 0;
-      car->wheels.push_back(w);
-    }
-    reader = &o.addComponent<vehicle::VehicleInputReader>();
+    car = &inputtest::floorAndCar(world);
+    reader = &car->object().addComponent<vehicle::VehicleInputReader>();
     reader->setAxisSource(&axes);
     reader->setHandbrakeSource(&axes);
   }
