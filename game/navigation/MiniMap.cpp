@@ -175,6 +175,8 @@ void MiniMap::makeIcon(MiniMapItem& item) {
     item.noIcon_ = true;
     return;
   }
+  // Under the player icon and the marker, which stay on top of the things around them.
+  icon->transform().setSiblingIndex(0);
   item.ItemTranform = icon;
 }
 
