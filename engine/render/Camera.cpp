@@ -21,8 +21,18 @@ std::shared_ptr<Texture> Camera::targetTexture() {
   if (target_->width() != w || target_->height() != h) {
     *target_ = Texture::renderTarget(w, h);
     target_->name = object().path() + " picture";
+    targetRemade_ = true;
   }
   return target_;
+}
+
+bool Camera::renderDue() {
+  if (targetRemade_ || ++framesSinceRender_ >= renderInterval) {
+    targetRemade_ = false;
+    framesSinceRender_ = 0;
+    return true;
+  }
+  return false;
 }
 
 float Camera::aspect(float screenAspect) const {
@@ -78,6 +88,7 @@ void Camera::describe(Fields& f) {
   f("depth", depth);
   f("targetWidth", targetWidth);
   f("targetHeight", targetHeight);
+  f("renderInterval", renderInterval);
 }
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 // depth wins, and at equal depth the one created first.
 //
 // A camera with a target size renders into a texture of its own instead (a mini-map, a rear
-// mirror): every frame, before the screen, whatever its depth or tag, and never as the main
-// camera. A CameraImage shows the picture in the UI.
+// mirror): before the screen, whatever its depth or tag, and never as the main camera. A
+// CameraImage shows the picture in the UI. It renders every `renderInterval` frames, and at once
+// after its texture is made or resized; between renders the texture keeps its last picture, so
+// a picture that changes slowly (a map seen from high above) costs a fraction of a view a frame.
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -41,11 +43,15 @@ class Camera : public Component {
   /// to the screen. Sizes above Texture::kMaxSize are clamped to it.
   int targetWidth = 0;
   int targetHeight = 0;
+  /// Frames from one render into the texture to the next (1: every frame; less counts as 1).
+  int renderInterval = 1;
 
   bool rendersToTexture() const { return targetWidth > 0 && targetHeight > 0; }
   /// The texture it renders into, at the target size now (the same texture, resized, whenever
   /// that changes); null while it renders to the screen.
   std::shared_ptr<Texture> targetTexture();
+  /// For the render system, once a frame: true when a texture camera is to render this frame.
+  bool renderDue();
   /// Width over height of its picture: the texture's for a texture camera, else `screenAspect`.
   float aspect(float screenAspect) const;
   /// Where a world point appears in its picture (see CameraView::worldToViewport), a texture
@@ -67,6 +73,9 @@ class Camera : public Component {
 
  private:
   std::shared_ptr<Texture> target_;
+  /// The texture's storage is new, so it needs a picture now.
+  bool targetRemade_ = false;
+  int framesSinceRender_ = 0;
   bool warnedSize_ = false;
 };
 

@@ -61,6 +61,7 @@ void RenderSystem::render() {
   for (Camera* c : cameras_) {
     if (!c->rendersToTexture()) continue;
     std::shared_ptr<Texture> target = c->targetTexture();
+    if (!c->renderDue()) continue;
     FrameSettings view = shared;
     seenFrom(*c, view);
     renderer_.beginTarget(*target, view);

@@ -310,10 +310,18 @@ TEST_F(RenderSystemTest, ATextureCameraDrawsTheSceneIntoItsPictureFirst) {
   EXPECT_NEAR(map.worldToViewport({100 + halfWidth, 0, 0}, 99)->x, 1, 1e-4) << "the right edge";
   EXPECT_LT(map.worldToViewport({100, 0, 10}, 99)->y, 0.5f) << "north is up";
 
-  map.targetWidth = 128;
-  world.runFrames(1);
+  // Every third frame, and at once when the texture is resized; between them it keeps its picture.
+  map.renderInterval = 3;
+  std::vector<bool> rendered;
+  for (int i = 0; i < 7; ++i) {
+    if (i == 4) map.targetWidth = 128;
+    world.runFrames(1);
+    rendered.push_back(!frame().targets.empty());
+  }
+  EXPECT_EQ(rendered, (std::vector<bool>{false, false, true, false, true, false, false}));
   EXPECT_EQ(map.targetTexture(), picture) << "resized in place, so whatever shows it keeps showing it";
   EXPECT_EQ(picture->width(), 128);
+  map.renderInterval = 1;
   map.targetWidth = 0;
   world.runFrames(1);
   EXPECT_FALSE(map.targetTexture());
