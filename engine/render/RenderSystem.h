@@ -9,8 +9,9 @@
 //   for (;;) { world.frame(dt); render.present(); }
 //
 // Cameras that render into textures (Camera::targetWidth) each draw the same scene into their own
-// texture first, with the scene's light and look and their own view, so the overlays (a UI that
-// shows the picture) see it drawn in the same frame.
+// texture first, on the frames they are due (Camera::renderInterval), with the scene's light and
+// look and their own view, so the overlays (a UI that shows the picture) see it drawn in the same
+// frame.
 //
 // Renderers whose bounding sphere lies wholly outside the camera's view (behind it, past the far
 // clip, off to a side) are not submitted. Without a main camera only the overlays are drawn, on

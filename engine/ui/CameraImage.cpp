@@ -24,11 +24,14 @@ glm::ivec2 CameraImage::targetSize(glm::vec2 screenSize) const {
 void CameraImage::paint(UiPainter& painter, const RectGeometry& geometry) {
   Camera* c = camera.get();
   if (!c) return;
+  // The picture as this frame's view drew it; a new size is the camera's from the next frame on,
+  // so no view is ever drawn at one size and shown at another.
+  const std::shared_ptr<Texture> picture = c->targetTexture();
   const std::array<glm::vec2, 4> corners = geometry.screenQuad();
   const glm::ivec2 size = targetSize({glm::distance(corners[0], corners[1]), glm::distance(corners[0], corners[3])});
   c->targetWidth = size.x;
   c->targetHeight = size.y;
-  std::shared_ptr<Texture> picture = c->targetTexture();
+  if (!picture) return;
   painter.quad(corners, {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}, drawColour(), picture.get());
 }
 

@@ -4,8 +4,8 @@
 //
 // It keeps the camera's texture at the element's size on screen times `resolution`, in whole
 // pixels, so the picture stays sharp when the element grows and costs no more pixels than it
-// shows when it shrinks; a new size reaches the texture when the element is next drawn, and the
-// camera renders at it from the next frame on. Without a camera it draws nothing.
+// shows when it shrinks: the size it sets is the camera's from the next frame on. Without a
+// camera, or before its camera has a texture, it draws nothing.
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"

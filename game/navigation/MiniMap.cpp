@@ -182,10 +182,8 @@ void MiniMap::makeIcon(MiniMapItem& item) {
 
 void MiniMap::AllitemsRendering() {
   std::erase_if(AllItems, [](const engine::Ref<MiniMapItem>& item) { return !item; });
-  // Making an icon can start components that register more items; go by index.
-  for (std::size_t i = 0; i < AllItems.size(); ++i) {
-    MiniMapItem* item = AllItems[i].get();
-    if (!item) continue;
+  for (const engine::Ref<MiniMapItem>& ref : AllItems) {
+    MiniMapItem* item = ref.get();
     engine::RectTransform* icon = item->ItemTranform.get();
     if (!icon && !item->isPlayer) {
       if (!item->noIcon_) makeIcon(*item);
@@ -198,6 +196,8 @@ void MiniMap::AllitemsRendering() {
       }
     } else if (engine::Object* tracked = item->Traget.get()) {
       place(*icon, tracked->transform().position());
+    } else {
+      warnOnce(fmt::format("'{}' has no object to follow (Traget); its icon stays where it is", item->object().path()));
     }
   }
 }

@@ -101,9 +101,10 @@ TEST_F(DrawTest, ACameraImageShowsTheCamerasPictureAtItsOwnSizeOnScreen) {
   image.camera = &camera;
   image.colour = {1, 1, 1, 0.5f};
 
-  const FrameList& f = drawn();
-  EXPECT_EQ(camera.targetWidth, 150);
+  EXPECT_TRUE(drawn().quadBatches.empty()) << "a screen camera has no picture yet";
+  EXPECT_EQ(camera.targetWidth, 150) << "but renders into one from now on";
   EXPECT_EQ(camera.targetHeight, 100);
+  const FrameList& f = drawn();
   ASSERT_EQ(f.quadBatches.size(), 1u);
   EXPECT_EQ(f.quadBatches[0].texture, camera.targetTexture().get());
   ASSERT_EQ(f.quadVertices.size(), 4u);
@@ -114,7 +115,9 @@ TEST_F(DrawTest, ACameraImageShowsTheCamerasPictureAtItsOwnSizeOnScreen) {
 
   image.resolution = 0.5f;
   map.getComponent<RectTransform>()->sizeDelta = {0, 0};
+  const std::shared_ptr<Texture> before = camera.targetTexture();
   drawn();
+  EXPECT_EQ(before->width(), 150) << "the picture shown is the one drawn this frame";
   EXPECT_EQ(camera.targetWidth, 1) << "never an empty texture";
   EXPECT_EQ(camera.targetHeight, 1);
   EXPECT_EQ(image.targetSize({100.4f, 7}), glm::ivec2(50, 4));
