@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace furrow {
@@ -39,7 +40,7 @@ CLI::Validator notEmpty() {
 
 }  // namespace
 
-bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Furrow: drive, plough, sow, harvest and haul across twenty levels."};
   cli.add_flag("--headless", options.headless, "Run without a window (tests, automation)");
   cli.add_option("--frames", options.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
@@ -61,11 +62,11 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = cli.exit(e);
+    exitCode = cli.exit(e, out, err);
     return false;
   }
   if (!options.record.empty() && options.headless) {
-    std::fprintf(stderr, "--record records a player in a window; it cannot run with --headless\n");
+    err << "--record records a player in a window; it cannot run with --headless\n";
     exitCode = 2;
     return false;
   }

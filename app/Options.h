@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,7 @@ struct Options {
 };
 
 /// Fills `options` from the command line. Returns false when the program should exit at once
-/// (help shown, or bad arguments), with the exit code in `exitCode`.
-bool parseOptions(int argc, char** argv, Options& options, int& exitCode);
+/// (help shown on `out`, or bad arguments explained on `err`), with the exit code in `exitCode`.
+bool parseOptions(int argc, char** argv, Options& options, int& exitCode, std::ostream& out, std::ostream& err);
 
 }  // namespace furrow

@@ -14,13 +14,12 @@
 #include "game/persistence/StoredKeys.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 
 #ifdef __EMSCRIPTEN__
@@ -61,13 +60,13 @@ std::string startScene(const Options& options, engine::World& world) {
 // goes. A script owns standard output, so with one the summary goes to standard error.
 class ProfileOutput {
  public:
-  ProfileOutput(const Options& options, engine::World& world)
-      : world_(world), file_(options.profile), summaryOut_(options.script.empty() ? stdout : stderr) {
+  ProfileOutput(const Options& options, engine::World& world, std::ostream& out, std::ostream& err)
+      : world_(world), file_(options.profile), summaryOut_(options.script.empty() ? out : err) {
     world_.setProfile(&profile_);
   }
   ~ProfileOutput() {
     world_.setProfile(nullptr);
-    if (ok()) std::fputs(profile_.summary().c_str(), summaryOut_);
+    if (ok()) summaryOut_ << profile_.summary() << std::flush;
   }
   ProfileOutput(const ProfileOutput&) = delete;
   ProfileOutput& operator=(const ProfileOutput&) = delete;
@@ -77,7 +76,7 @@ class ProfileOutput {
   engine::World& world_;
   std::ofstream file_;
   engine::FrameProfile profile_{&file_};
-  std::FILE* summaryOut_;
+  std::ostream& summaryOut_;
 };
 
 // Reads and checks the script before anything else starts, so a bad one costs no game start.
@@ -112,9 +111,9 @@ std::optional<std::string> levelProblem(int level) {
   return std::nullopt;
 }
 
-int runScript(engine::Script script, const Options& options, Session& session) {
+int runScript(engine::Script script, const Options& options, Session& session, std::ostream& out) {
   AppAutomationHost host(session);
-  engine::ScriptRunner runner(std::move(script), host, std::cout);
+  engine::ScriptRunner runner(std::move(script), host, out);
   const auto started = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
   try {
@@ -183,12 +182,11 @@ int runFrames(const Options& options, Session& session, ScriptRecorder* recorder
 
 }  // namespace
 
-int run(const Options& options) {
+int run(const Options& options, std::ostream& out, std::ostream& err) {
   if (!options.headless && !displayAvailable()) {
-    std::fprintf(stderr,
-                 "furrow needs a display to open its window, and none was found (DISPLAY is not set).\n"
-                 "To run without a window, use:  furrow --headless --frames 600\n"
-                 "or start a virtual display:    xvfb-run -a furrow\n");
+    err << "furrow needs a display to open its window, and none was found (DISPLAY is not set).\n"
+           "To run without a window, use:  furrow --headless --frames 600\n"
+           "or start a virtual display:    xvfb-run -a furrow\n";
     return 1;
   }
   std::optional<engine::Script> script;
@@ -196,13 +194,13 @@ int run(const Options& options) {
     engine::ScriptError error;
     script = loadScript(options.script, error);
     if (!script) {
-      engine::reportUnplayable(std::cout, error);
+      engine::reportUnplayable(out, error);
       return 2;
     }
   }
   if (options.level > 0) {
     if (std::optional<std::string> problem = levelProblem(options.level)) {
-      std::fprintf(stderr, "furrow: %s\n", problem->c_str());
+      err << "furrow: " << *problem << '\n';
       return 2;
     }
   }
@@ -216,15 +214,15 @@ int run(const Options& options) {
   std::string error;
   auto session = Session::create(config, error);
   if (!session) {
-    std::fprintf(stderr, "furrow: %s\n", error.c_str());
+    err << "furrow: " << error << '\n';
     return 1;
   }
   if (session->headless() && session->dataFolderInUse()) {
     const std::string message = "the data folder is in use by another running game; a headless run needs it to itself";
     if (script) {
-      engine::reportUnplayable(std::cout, {0, message});
+      engine::reportUnplayable(out, {0, message});
     } else {
-      std::fprintf(stderr, "furrow: %s\n", message.c_str());
+      err << "furrow: " << message << '\n';
     }
     return 2;
   }
@@ -238,14 +236,14 @@ int run(const Options& options) {
 
   std::unique_ptr<ProfileOutput> profile;
   if (!options.profile.empty()) {
-    profile = std::make_unique<ProfileOutput>(options, session->world());
+    profile = std::make_unique<ProfileOutput>(options, session->world(), out, err);
     if (!profile->ok()) {
-      std::fprintf(stderr, "furrow: cannot write the profile '%s'\n", options.profile.c_str());
+      err << "furrow: cannot write the profile '" << options.profile << "'\n";
       return 1;
     }
   }
 
-  if (script) return runScript(std::move(*script), options, *session);
+  if (script) return runScript(std::move(*script), options, *session, out);
 #ifdef __EMSCRIPTEN__
   if (!session->headless()) return loadStartScene(options, session->world()) ? runInBrowser(std::move(session)) : 2;
 #endif
@@ -256,7 +254,7 @@ int run(const Options& options) {
                                                 session->platform().width(), session->platform().height(),
                                                 options.seed);
     if (!recorder->ok()) {
-      std::fprintf(stderr, "furrow: cannot write '%s'\n", options.record.c_str());
+      err << "furrow: cannot write '" << options.record << "'\n";
       return 1;
     }
     engine::World* world = &session->world();

@@ -4,8 +4,10 @@
 #include "app/Options.h"
 #include "app/Runner.h"
 
+#include <iostream>
+
 int main(int argc, char** argv) {
   furrow::Options options;
-  if (int exitCode = 0; !furrow::parseOptions(argc, argv, options, exitCode)) return exitCode;
-  return furrow::run(options);
+  if (int exitCode = 0; !furrow::parseOptions(argc, argv, options, exitCode, std::cout, std::cerr)) return exitCode;
+  return furrow::run(options, std::cout, std::cerr);
 }

@@ -6,6 +6,11 @@
 // The lock belongs to the open file, not to the process: two locks taken on one folder within a
 // process exclude each other too, and the operating system drops the lock of a process that dies,
 // so a crash never leaves the folder locked. The lock file itself holds nothing and is left in place.
+//
+// In a browser file locks do nothing, and each page of the game works on its own copy of the
+// files in the browser's storage. There the page holds the browser's lock on that storage while it
+// is open (app/web/pre.js), and a lock file in it reads as held while another page has the storage.
+// Locks within one page do not exclude each other: a page runs one game.
 
 #include <filesystem>
 

@@ -672,7 +672,15 @@ void PhysicsWorld::Impl::writeBack() {
     BodySlot& b = *body;
     Transform& t = b.rb->transform();
     if (b.kinematic()) {
-      if (b.moving) t.setPositionAndRotation(b.moveTarget.position, b.moveTarget.rotation);
+      if (b.moving) {
+        t.setPositionAndRotation(b.moveTarget.position, b.moveTarget.rotation);
+      } else if (const Pose carried = worldPose(t); !near(carried, bodyObjectPose(b))) {
+        // A body above it moved it (it rides on a carrier). Only the target is set, as for a
+        // sweep: the next step starts there and gives it the carrier's speed, so what it touches
+        // meets it where it is shown rather than where the carrier left it.
+        b.bt->setWorldTransform(toBt(carried * Pose::offset(b.com)));
+        dynamics.updateSingleAabb(b.bt.get());
+      }
       continue;
     }
     const Pose p = bodyObjectPose(b);

@@ -2,11 +2,15 @@
 
 #include "engine/reflect/ComponentRegistry.h"
 #include "game/cargo/CollisionDetector.h"
+#include "game/cargo/MatTrigger.h"
 #include "game/cargo/TriggerDetector.h"
+#include "game/cargo/Trolly.h"
 #include "game/cargo/kr_Kipper.h"
 
 void registerCargoComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<kr_Kipper>("kr_Kipper");
+  registry.registerComponent<Trolly>("Trolly");
+  registry.registerComponent<MatTrigger>("MatTrigger");
   registry.registerComponent<TriggerDetector>("TriggerDetector");
   registry.registerComponent<CollisionDetector>("CollisionDetector");
 }

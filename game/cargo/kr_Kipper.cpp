@@ -1,24 +1,94 @@
 #include "game/cargo/kr_Kipper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kFillPerSecondAtOneStorageUnit = 100;
+
+// Fill values are equal within a relative 1e-6; the moves towards 0 and 1 reach them exactly.
+bool equal(float a, float b) { return std::abs(a - b) <= 1e-6f * std::max(std::abs(a), std::abs(b)); }
+
+void setActive(const engine::Ref<engine::Object>& object, bool active) {
+  if (engine::Object* o = object.get()) o->setActive(active);
+}
+
+const CallTable<kr_Kipper>& callTable() {
+  static const CallTable<kr_Kipper> table = [] {
+    CallTable<kr_Kipper> t;
+    t.add("MaterialTriggerEvent", &kr_Kipper::MaterialTriggerEvent)
+        .add("UpdateCoCall", &kr_Kipper::UpdateCoCall)
+        .addCollider("TriggerEnter", &kr_Kipper::TriggerEnter)
+        .addCollider("TriggerExit", &kr_Kipper::TriggerExit);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
 
 void kr_Kipper::MaterialType::describe(engine::Fields& f) {
   f("name", name);
   f("parentTransfom", parentTransfom);
 }
 
-void kr_Kipper::CountMaterial::Initialize() {
+void kr_Kipper::CountMaterial::gather() {
   carryObjects.clear();
+  if (engine::Object* root = parentTransfom.get()) {
+    for (engine::Transform* child : root->transform().children()) carryObjects.emplace_back(&child->object());
+  }
+}
+
+engine::Object* kr_Kipper::CountMaterial::carried(std::size_t i) const {
+  engine::Object* o = carryObjects[i].get();
   engine::Object* root = parentTransfom.get();
-  if (!root) return;
-  for (engine::Transform* child : root->transform().children()) carryObjects.emplace_back(&child->object());
-  root->setActive(true);
+  // A piece that fell off left the root: it is no longer part of the load.
+  if (!o || !root || o->transform().parent() != &root->transform()) return nullptr;
+  return o;
+}
+
+void kr_Kipper::CountMaterial::Initialize() {
+  gather();
+  setActive(parentTransfom, true);
 }
 
 void kr_Kipper::CountMaterial::FullLoaded() {
-  for (const auto& o : carryObjects) {
-    if (engine::Object* carried = o.get()) carried->setActive(true);
+  for (std::size_t i = 0; i < carryObjects.size(); ++i) {
+    if (engine::Object* o = carried(i)) o->setActive(true);
+  }
+}
+
+void kr_Kipper::CountMaterial::show() {
+  const float shownUpTo = value * static_cast<float>(carryObjects.size());
+  for (std::size_t i = 0; i < carryObjects.size(); ++i) {
+    if (engine::Object* o = carried(i)) o->setActive(static_cast<float>(i) <= shownUpTo);
+  }
+}
+
+bool kr_Kipper::CountMaterial::Add(float speed, float elapsed) {
+  value = engine::moveTowards(value, 1, elapsed * speed);
+  // An emptied load's root was hidden; filling it again must show what it fills.
+  setActive(parentTransfom, true);
+  show();
+  return equal(value, 1);
+}
+
+bool kr_Kipper::CountMaterial::Remove(float speed, float elapsed) {
+  value = engine::moveTowards(value, 0, elapsed * speed);
+  show();
+  return equal(value, 0);
+}
+
+void kr_Kipper::CountMaterial::EmptyMat() {
+  for (std::size_t i = 0; i < carryObjects.size(); ++i) {
+    if (engine::Object* o = carried(i)) o->setActive(false);
   }
 }
 
@@ -27,18 +97,70 @@ void kr_Kipper::CountMaterial::describe(engine::Fields& f) {
   f("value", value);
 }
 
-void kr_Kipper::ScaleMaterial::Initialize() {
+void kr_Kipper::ScaleMaterial::gather() {
   engine::Object* root = parentTransfom.get();
   scale = root ? root->transform().localScale() : glm::vec3(0);
-  if (root) root->setActive(true);
+}
+
+void kr_Kipper::ScaleMaterial::apply() {
+  if (engine::Object* root = parentTransfom.get()) root->transform().setLocalScale(scale);
+}
+
+void kr_Kipper::ScaleMaterial::Initialize() {
+  gather();
+  setActive(parentTransfom, true);
 }
 
 void kr_Kipper::ScaleMaterial::FullLoaded() {
   scale.y = 1;
-  if (engine::Object* root = parentTransfom.get()) root->transform().setLocalScale(scale);
+  apply();
 }
 
-void kr_Kipper::ScaleMaterial::describe(engine::Fields& f) { MaterialType::describe(f); }
+bool kr_Kipper::ScaleMaterial::Add(float speed, float elapsed) {
+  scale.y = engine::moveTowards(scale.y, 1, elapsed * speed);
+  apply();
+  setActive(parentTransfom, true);
+  return equal(scale.y, 1);
+}
+
+bool kr_Kipper::ScaleMaterial::Remove(float speed, float elapsed) {
+  scale.y = engine::moveTowards(scale.y, 0, elapsed * speed);
+  apply();
+  return equal(scale.y, 0);
+}
+
+void kr_Kipper::ScaleMaterial::EmptyMat() {
+  scale.y = 0;
+  apply();
+  setActive(parentTransfom, false);
+}
+
+void kr_Kipper::ScaleMaterial::describe(engine::Fields& f) {
+  MaterialType::describe(f);
+  f("scale", scale);
+}
+
+bool kr_Kipper::holds(typesEnum kind) const {
+  const std::size_t count = kind == typesEnum::Count ? countMaterials.size() : scaleMaterials.size();
+  return materialTypes == kind && matIndex >= 0 && static_cast<std::size_t>(matIndex) < count;
+}
+
+kr_Kipper::CountMaterial* kr_Kipper::currentCount() {
+  return holds(typesEnum::Count) ? &countMaterials[static_cast<std::size_t>(matIndex)] : nullptr;
+}
+
+kr_Kipper::ScaleMaterial* kr_Kipper::currentScale() {
+  return holds(typesEnum::Scale) ? &scaleMaterials[static_cast<std::size_t>(matIndex)] : nullptr;
+}
+
+void kr_Kipper::onStart() {
+  IJointAble::onStart();
+  speed = kFillPerSecondAtOneStorageUnit / MaxStorage;
+  // The load the trailer starts with may never see SetMaterial; filling it needs its objects
+  // and its heap's own proportions, gathered here without changing what it shows.
+  if (CountMaterial* count = currentCount()) count->gather();
+  if (ScaleMaterial* heap = currentScale()) heap->gather();
+}
 
 void kr_Kipper::SetMaterial(typesEnum _materialTypes, int _index, bool isLoadTrolly) {
   const std::size_t count = _materialTypes == typesEnum::Count ? countMaterials.size() : scaleMaterials.size();
@@ -49,30 +171,82 @@ void kr_Kipper::SetMaterial(typesEnum _materialTypes, int _index, bool isLoadTro
   }
   materialTypes = _materialTypes;
   matIndex = _index;
-  const auto i = static_cast<std::size_t>(_index);
-  if (_materialTypes == typesEnum::Count) {
-    countMaterials[i].Initialize();
-    if (isLoadTrolly) countMaterials[i].FullLoaded();
-  } else {
-    scaleMaterials[i].Initialize();
-    if (isLoadTrolly) scaleMaterials[i].FullLoaded();
+  if (CountMaterial* load = currentCount()) {
+    load->Initialize();
+    if (isLoadTrolly) {
+      load->FullLoaded();
+      load->value = 1;
+    }
+  } else if (ScaleMaterial* heap = currentScale()) {
+    heap->Initialize();
+    if (isLoadTrolly) heap->FullLoaded();
   }
+  // A load shown full is a full load: a drop station must be able to empty it.
+  if (isLoadTrolly) IsEmpty = false;
+}
+
+std::string kr_Kipper::GetMaterialName() const {
+  const auto i = static_cast<std::size_t>(matIndex);
+  if (holds(typesEnum::Count)) return countMaterials[i].name;
+  if (holds(typesEnum::Scale)) return scaleMaterials[i].name;
+  return {};
+}
+
+void kr_Kipper::Add() {
+  IsEmpty = false;
+  const float elapsed = time().deltaTime();
+  if (CountMaterial* load = currentCount()) IsFull = load->Add(speed, elapsed);
+  else if (ScaleMaterial* heap = currentScale()) IsFull = heap->Add(speed, elapsed);
+}
+
+void kr_Kipper::Remove() {
+  IsFull = false;
+  const float elapsed = time().deltaTime();
+  MaterialType* current = nullptr;
+  if (CountMaterial* load = currentCount()) {
+    IsEmpty = load->Remove(speed, elapsed);
+    current = load;
+  } else if (ScaleMaterial* heap = currentScale()) {
+    IsEmpty = heap->Remove(speed, elapsed);
+    current = heap;
+  }
+  if (IsEmpty && current) setActive(current->parentTransfom, false);
+}
+
+engine::Routine kr_Kipper::UpdateCo() {
+  for (;;) {
+    if (isLoadStation && !IsFull) Add();
+    if (isDropStation && !IsEmpty) Remove();
+    co_await engine::afterPhysicsStep();
+  }
+}
+
+void kr_Kipper::UpdateCoCall() {
+  if (!updateCorrotine.running()) updateCorrotine = startRoutine(UpdateCo());
+}
+
+void kr_Kipper::TriggerEnter(engine::Collider& col) {
+  engine::Object& station = col.object();
+  if (station.compareTag("DropStation")) {
+    isDropStation = true;
+    UpdateCoCall();
+  }
+  if (station.compareTag("LoadStation")) {
+    isLoadStation = true;
+    UpdateCoCall();
+  }
+}
+
+void kr_Kipper::TriggerExit(engine::Collider& col) {
+  engine::Object& station = col.object();
+  if (station.compareTag("DropStation")) isDropStation = false;
+  if (station.compareTag("LoadStation")) isLoadStation = false;
+  if (!isDropStation && !isLoadStation) stopRoutine(updateCorrotine);
 }
 
 void kr_Kipper::MaterialTriggerEvent() {
   if (CounterAction) CounterAction();
 }
-
-namespace {
-const CallTable<kr_Kipper>& callTable() {
-  static const CallTable<kr_Kipper> table = [] {
-    CallTable<kr_Kipper> t;
-    t.add("MaterialTriggerEvent", &kr_Kipper::MaterialTriggerEvent);
-    return t;
-  }();
-  return table;
-}
-}  // namespace
 
 bool kr_Kipper::Call(std::string_view operation, const CallArgs& args) {
   return callTable().call(*this, operation, args) || IJointAble::Call(operation, args);
@@ -87,6 +261,11 @@ void kr_Kipper::describe(engine::Fields& f) {
   f("countMaterials", countMaterials);
   f("scaleMaterials", scaleMaterials);
   f("MaxStorage", MaxStorage);
+  f("materialTypes", materialTypes);
+  f("matIndex", matIndex);
   f("IsEmpty", IsEmpty);
   f("IsFull", IsFull);
+  f("isLoadStation", isLoadStation);
+  f("isDropStation", isDropStation);
+  f("speed", speed);
 }

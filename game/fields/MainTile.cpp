@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MaterialSettings.h"
@@ -48,6 +49,10 @@ bool MainTile::report(bool (FieldsManager::*count)(int)) {
     return false;
   }
   return (manager->*count)(ParentID);
+}
+
+MainTile* MainTile::OfPatch(const engine::Collider& col) {
+  return col.object().compareTag("FieldPatch") ? col.object().getComponent<MainTile>() : nullptr;
 }
 
 bool MainTile::Ploughing() {

@@ -36,6 +36,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Collider;
+}
+
 class FieldsManager;
 
 class MainTile : public engine::Component {
@@ -104,6 +108,10 @@ class MainTile : public engine::Component {
   ::ProductNames ProductNames = ::ProductNames::Wheat;
   /// The record built by the last savingData.
   MaintileData savedTile;
+
+  /// The tile a machine's trigger met: the MainTile of a collider tagged "FieldPatch"; null for
+  /// any other collider, and for a "FieldPatch" collider without a tile, which machines ignore.
+  static MainTile* OfPatch(const engine::Collider& col);
 
   /// Ploughs a tile that is not ploughed yet; true when that completed the field's ploughing. An
   /// already ploughed tile is refused (false), with a message when it carries a crop.

@@ -110,6 +110,8 @@ const CallTable<GameManager>& callTable() {
         .add("checktaskStatus", &GameManager::checktaskStatus)
         .add("AttachmentMachine", &GameManager::AttachmentMachine)
         .add("StartStopMachine", &GameManager::StartStopMachine)
+        .add("LiftingCultivator", &GameManager::LiftingCultivator)
+        .add("ChangeSeed", &GameManager::ChangeSeed)
         .add("SwitchControl", &GameManager::SwitchControl);
     return t;
   }();
@@ -572,28 +574,46 @@ void GameManager::CheckDelegateValues() {
   storageAmountDelegate = machine->StorageAmountDelegate();
 }
 
+TractorController* GameManager::drivenTractor() const {
+  IVehicleInput* player = ActivePlayer.get();
+  return player ? player->game_Object().getComponent<TractorController>() : nullptr;
+}
+
+void GameManager::showButton(const engine::Ref<engine::Button>& button, bool shown) {
+  if (engine::Button* b = button.get()) b->object().setActive(shown);
+}
+
 void GameManager::checkDetachingStatus() {
   CheckDelegateValues();
-  if (engine::Button* button = DetachingButton.get()) button->object().setActive(!AttachmentDelegate.empty());
+  showButton(DetachingButton, !AttachmentDelegate.empty());
+  showButton(liftButton, drivenTractor() != nullptr);
 }
 
 void GameManager::checktaskStatus() {
   CheckDelegateValues();
-  engine::Button* button = taskButton.get();
-  if (!button) return;
-  button->object().setActive(!taskCheckDelegate.empty());
-  if (button->object().activeSelf()) TutorialSystem::Raise(TutorialSystem::kTaskButton);
+  showButton(taskButton, !taskCheckDelegate.empty());
+  showButton(seedButton, !seedChangerDelegate.empty());
+  if (!taskCheckDelegate.empty() && taskButton) TutorialSystem::Raise(TutorialSystem::kTaskButton);
 }
 
 void GameManager::AttachmentMachine() {
-  IVehicleInput* player = ActivePlayer.get();
-  TractorController* tractor = player ? player->game_Object().getComponent<TractorController>() : nullptr;
+  TractorController* tractor = drivenTractor();
   if (tractor && tractor->deattaching) tractor->deattaching();
   playClick();
 }
 
 void GameManager::StartStopMachine() {
   if (taskCheckDelegate) taskCheckDelegate();
+  playClick();
+}
+
+void GameManager::LiftingCultivator() {
+  if (TractorController* tractor = drivenTractor()) tractor->LiftingCultivator();
+  playClick();
+}
+
+void GameManager::ChangeSeed() {
+  if (seedChangerDelegate) seedChangerDelegate();
   playClick();
 }
 
@@ -670,6 +690,9 @@ void GameManager::describe(engine::Fields& f) {
   f("ZeroTime", ZeroTime);
   f("DetachingButton", DetachingButton);
   f("taskButton", taskButton);
+  f("liftButton", liftButton);
+  f("seedButton", seedButton);
   f("Controls", Controls);
   f("switchControlCounter", switchControlCounter);
+  f("matCounter", matCounter);
 }

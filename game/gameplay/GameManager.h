@@ -25,9 +25,10 @@
 // Failures: the timer runs out, a "Vehicle" enters water, the trailer loses more than
 // CountRequire pieces. Neither a failure after completion nor a second failure shows anything.
 //
-// Machine buttons: the controller relays the detach, task and control-switch buttons to the
-// driven vehicle. It copies the vehicle's IMachineActions hooks at each refresh (scene start, a
-// hitch, a detach) and shows the detach and task buttons exactly while the matching copy is set.
+// Machine buttons: the controller relays the detach, task, lift, seed-choice and control-switch
+// buttons to the driven vehicle. It copies the vehicle's IMachineActions hooks at each refresh
+// (scene start, a hitch, a detach) and shows the detach, task and seed-choice buttons exactly
+// while the matching copy is set; the lift button while the vehicle is a tractor.
 //
 // Saving: SaveDataDelegate is fired when the game is paused, when the level ends (completed or
 // failed) and when the controller goes (a scene change or the end of the run), so the savers
@@ -67,6 +68,7 @@ class FieldsManager;
 class FinishPoint;
 class kr_Kipper;
 class kr_VehicleCamera;
+class TractorController;
 
 class GameManager : public engine::Component, public ICallTarget {
  public:
@@ -110,6 +112,10 @@ class GameManager : public engine::Component, public ICallTarget {
   /// The detach and task buttons, shown while the driven machine offers the matching hook.
   engine::Ref<engine::Button> DetachingButton;
   engine::Ref<engine::Button> taskButton;
+  /// The implement-lift button, shown while the driven vehicle is a tractor.
+  engine::Ref<engine::Button> liftButton;
+  /// The seed-choice button, shown while the driven machine offers a seed selector.
+  engine::Ref<engine::Button> seedButton;
   /// The alternative sets of driving controls; the first is the active one at scene start.
   std::vector<engine::Ref<engine::Object>> Controls;
 
@@ -206,6 +212,10 @@ class GameManager : public engine::Component, public ICallTarget {
   void AttachmentMachine();
   /// Task button: the work toggle of the machine or of its implement.
   void StartStopMachine();
+  /// Lift button: raises or lowers the driven tractor's implement lift.
+  void LiftingCultivator();
+  /// Seed-choice button: the hitched seeder's next crop.
+  void ChangeSeed();
   /// Control-switch button: the next set of Controls, wrapping to the first.
   void SwitchControl();
 
@@ -244,6 +254,9 @@ class GameManager : public engine::Component, public ICallTarget {
   engine::Object* spawnVehicle(int index, engine::Object* pose);
   ::FinishPoint* marker() const;
   static void setActive(const engine::Ref<engine::Object>& object, bool active);
+  static void showButton(const engine::Ref<engine::Button>& button, bool shown);
+  /// The driven vehicle's tractor controller; null when the vehicle is no tractor.
+  TractorController* drivenTractor() const;
   static engine::Text* textOfFirstChild(const engine::Ref<engine::Object>& panel);
 
   engine::Ref<engine::Image> _barhandle;

@@ -4,5 +4,5 @@ namespace engine {
 class ComponentRegistry;
 }
 
-/// Registers the machine controllers and the hitches for scene files.
+/// Registers the machine controllers, the hitches and the implements for scene files.
 void registerMachinesComponents(engine::ComponentRegistry& registry);

@@ -1,9 +1,11 @@
 #pragma once
 // Runs the game's command line in the test's own process, as main() would, and collects what it
 // printed: each line of standard output read as JSON (a line that is not JSON fails the test).
+// Standard error holds what the run says and the engine's log, as a terminal would show them.
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace apptest {
@@ -27,14 +30,19 @@ inline Outcome runFurrow(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   Outcome o;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  std::ostringstream out, err;
+  const engine::Log::Sink previous = engine::Log::setSink([&err](engine::LogLevel level, std::string_view text) {
+    err << '[' << engine::Log::levelName(level) << "] " << text << '\n';
+  });
   const auto start = std::chrono::steady_clock::now();
   furrow::Options options;
-  if (furrow::parseOptions(static_cast<int>(argv.size()), argv.data(), options, o.exitCode)) o.exitCode = furrow::run(options);
+  if (furrow::parseOptions(static_cast<int>(argv.size()), argv.data(), options, o.exitCode, out, err)) {
+    o.exitCode = furrow::run(options, out, err);
+  }
   o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  o.out = testing::internal::GetCapturedStdout();
-  o.err = testing::internal::GetCapturedStderr();
+  engine::Log::setSink(previous);
+  o.out = out.str();
+  o.err = err.str();
   std::istringstream in(o.out);
   for (std::string line; std::getline(in, line);) {
     nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);

@@ -1,7 +1,8 @@
 // The game in a phone's browser, played as a player would: headless Chromium at a phone's size
 // with touch, the page served over HTTP. The page opens upright (390x844) and the menu shows;
-// the phone turns sideways, as the page asks, and Play leads to a level; two fingers on gas and
-// steering move the tractor; and what the game saved survives a reload of the page.
+// the phone turns sideways, as the page asks, and Play leads to a level, whose guide a new player
+// reads through; two fingers on gas and steering move the tractor; what the game saved survives a
+// reload of the page; and a second tab of the game leaves the first one's saves alone.
 //   node smoke.js --page DIR [--browser PATH] [--shot FILE]
 // playwright-core comes from the web dependency prefix (NODE_PATH); the browser from apt.
 'use strict';
@@ -21,6 +22,14 @@ const paths = {
                 'Canvas/DayAndNight/Card/Day'],
   levelDescription: 'Canvas/Description',
   levelOk: 'Canvas/Description/OK',
+  // The guide's notes and the hints share one message panel: OK goes on, the last note closes.
+  note: 'Canvas/Notification',
+  noteOk: 'Canvas/Notification/Frame/Buttons/Action',
+  noteClose: 'Canvas/Notification/Frame/Buttons/Close',
+  saveNotice: 'SaveNotice/Canvas/Panel',
+  settings: 'Canvas/Main/Settings',
+  music: 'Canvas/Settings/Card/Music',
+  musicKey: 'float:IsMusicAuio',
   gas: 'Canvas/GamePlay/Controls/Buttons/Gas',
   steer: 'Canvas/GamePlay/Controls/Buttons/Right',
   vehicle: 'Tractor',
@@ -28,8 +37,12 @@ const paths = {
   savedKey: 'int:CurrentLevel',
 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
-// The settings store says how many keys it read back when it opens.
+// The settings store says how many keys it read back when it opens, and when another game holds
+// its folder.
 const storeOpened = /settings: opened .* \(keys: (\d+)\)/;
+const storeInUse = 'in use by another running game';
+// The guide's notes before its last, each coming a few seconds after the last OK.
+const guideNotes = 4;
 const firstFrameBudgetMs = 3000;
 
 function option(args, name, fallback) {
@@ -72,11 +85,12 @@ class Game {
     return reply.ok ? reply.value : undefined;
   }
 
-  // True once the object is active in the scene, false if it is not within the time.
-  async shows(objectPath, timeoutMs = 20000) {
+  // True once the object is active in the scene (or, with `active` false, once it is not), false if
+  // that does not come within the time.
+  async shows(objectPath, timeoutMs = 20000, active = true) {
     const end = Date.now() + timeoutMs;
     while (Date.now() < end) {
-      if ((await this.read(`${objectPath}:Object.activeInHierarchy`)) === true) return true;
+      if ((await this.read(`${objectPath}:Object.activeInHierarchy`)) === active) return true;
       await this.page.waitForTimeout(50);
     }
     return false;
@@ -130,6 +144,19 @@ async function playFromMenu(game) {
   return check('the menu leads to a level', await game.shows(paths.levelDescription));
 }
 
+// A fresh store's first level opens the guide, whose notes lie over the driving controls: a new
+// player reads them through, OK after OK, and closes the last one.
+async function readGuide(game) {
+  for (let i = 0; i < guideNotes; i++) {
+    if (!(await game.shows(paths.noteOk))) return check(`the guide shows its note ${i + 1}`, false);
+    await game.tap(paths.noteOk);
+    if (!(await game.shows(paths.note, 5000, false))) return check(`OK closes the guide's note ${i + 1}`, false);
+  }
+  if (!(await game.shows(paths.noteClose))) return check('the guide shows its last note', false);
+  await game.tap(paths.noteClose);
+  return check('a new player reads the guide through', await game.shows(paths.note, 5000, false));
+}
+
 async function position(game) {
   const p = { x: await game.read(`${paths.vehicle}:World.position.x`), z: await game.read(`${paths.vehicle}:World.position.z`) };
   if (p.x === undefined || p.z === undefined) throw new Error(`no position for '${paths.vehicle}'`);
@@ -149,7 +176,7 @@ async function play(page, url, shot, log) {
   check('sideways, the canvas fills the screen at the device pixel ratio', await game.turned(phone.height, phone.width));
   check('sideways, the page no longer asks', !(await page.isVisible('#turn')));
 
-  if (!(await playFromMenu(game))) return;
+  if (!(await playFromMenu(game)) || !(await readGuide(game))) return;
   await game.tap(paths.levelOk);
   if (!check('OK starts it with the driving controls', await game.shows(paths.gas))) return;
 
@@ -174,6 +201,41 @@ async function play(page, url, shot, log) {
   const reopened = log.map((line) => line.match(storeOpened)).filter(Boolean).map((m) => Number(m[1]));
   check('the saves survive a reload of the page', reopened.length === 1 && reopened[0] > 0, `${reopened} keys read back`);
   check('the saved level reads back', (await game.read(paths.savedKey)) === saved, String(saved));
+}
+
+// A second tab of the game in the browser that plays in `first`: it reads the saves, says on screen
+// that it cannot save, and what it changes never reaches the storage; once both tabs are gone, a new
+// one saves again. `open` opens a tab in that browser, its log in the array it is given.
+async function secondTab(first, url, open) {
+  const log = [];
+  const second = await open(log);
+  const game = new Game(second);
+  await second.goto(url);
+  await game.started();
+  await game.turned(phone.height, phone.width);
+  const saved = await new Game(first).read(paths.savedKey);
+  check('a second tab reads the saves', (await game.read(paths.savedKey)) === saved, String(saved));
+  check('a second tab says the saves are in use', log.some((line) => line.includes(storeInUse)) &&
+        (await game.shows(paths.saveNotice)));
+  await game.tap(paths.settings);
+  await game.shows(paths.music);
+  await game.tap(paths.music);
+  const changed = (await game.read(paths.musicKey)) === 0;
+  // Long enough for a save the tab should not make to reach the storage.
+  await second.waitForTimeout(1000);
+  await second.close();
+  await first.close();
+
+  log.length = 0;
+  const next = await open(log);
+  const nextGame = new Game(next);
+  await next.goto(url);
+  await nextGame.started();
+  check('what the second tab changed never reached the storage', changed && (await nextGame.read(paths.musicKey)) === 1,
+        `changed: ${changed}`);
+  check('with both tabs gone, a new tab has the saves to itself', !log.some((line) => line.includes(storeInUse)) &&
+        (await nextGame.read(`${paths.saveNotice}:Object.activeInHierarchy`)) === false);
+  await next.close();
 }
 
 // A browser that refuses the page its storage (a private window, a full disk): the game still
@@ -205,15 +267,15 @@ async function main(args) {
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
   });
   const errors = [];
-  const log = [];
-  // A fresh browser profile at the phone's size; the game's log (its console) lands in `log`.
-  const openPage = async () => {
-    const context = await browser.newContext({
-      viewport: { width: phone.width, height: phone.height },
-      deviceScaleFactor: phone.deviceScaleFactor,
-      isMobile: true,
-      hasTouch: true,
-    });
+  // A fresh browser profile at the phone's size.
+  const newBrowser = () => browser.newContext({
+    viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+  // A tab in `context`; the game's log (its console) lands in `log`.
+  const openPage = async (context, log) => {
     const page = await context.newPage();
     page.on('console', (m) => {
       log.push(m.text());
@@ -223,9 +285,13 @@ async function main(args) {
     return page;
   };
   try {
-    await play(await openPage(), url, option(args, '--shot'), log);
+    const phoneBrowser = await newBrowser();
+    const log = [];
+    const page = await openPage(phoneBrowser, log);
+    await play(page, url, option(args, '--shot'), log);
+    await secondTab(page, url, (tabLog) => openPage(phoneBrowser, tabLog));
     log.length = 0;
-    await withoutStorage(await openPage(), url, log);
+    await withoutStorage(await openPage(await newBrowser(), log), url, log);
   } catch (error) {
     check('the smoke test ran to its end', false, error.message);
   } finally {

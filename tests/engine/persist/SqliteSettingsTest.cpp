@@ -399,17 +399,58 @@ std::set<std::string> namesIn(const fs::path& dir) {
 
 // Trouble around a healthy file is not damage: the file stays exactly as it is, under its own
 // name, its values are read when they can be, and the store runs unsaved saying why.
+struct Trouble {
+  const char* what;
+  // Run on the folder of a healthy store; whatever it returns lives until the store closes.
+  std::function<std::shared_ptr<void>(const fs::path& dir, test::Faults& faults)> arrange;
+  bool valuesRead;
+  const char* problem;
+  // The next start, with the trouble gone, saves again.
+  bool savesAfterwards = true;
+};
+
+void expectLeftAloneAndUnsaved(const Trouble& c) {
+  SCOPED_TRACE(c.what);
+  TempDir dir;
+  const fs::path file = dir / "settings.sqlite3";
+  writeHealthyStore(dir.path());
+  test::Faults faults;
+  std::shared_ptr<void> keep = c.arrange(dir.path(), faults);
+  const bool folder = fs::is_directory(file);
+  const std::string original = folder ? "" : readBytes(file);
+  const std::set<std::string> names = namesIn(dir.path());
+  {
+    test::FaultScope scope(faults);
+    LogCapture log;
+    SqliteSettings s(dir.path(), test::kFaultyVfs);
+    EXPECT_FALSE(s.onDisk());
+    EXPECT_EQ(s.saveProblem(), c.problem);
+    EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {file.string(), "will not be saved"}));
+    EXPECT_EQ(s.getInt("TotalCash"), c.valuesRead ? 5000 : 0);
+    EXPECT_EQ(s.hasKey("Tile299"), c.valuesRead);
+
+    s.setInt("TotalCash", 7);
+    s.endFrame();
+    EXPECT_EQ(s.getInt("TotalCash"), 7) << "the run goes on with what it wrote";
+    EXPECT_EQ(s.unsavedKeys(), 1u);
+    EXPECT_FALSE(s.flush());
+  }
+  EXPECT_TRUE(backupsIn(dir.path()).empty());
+  EXPECT_EQ(namesIn(dir.path()), names) << "nothing was added beside it or taken away";
+  if (!folder) {
+    EXPECT_TRUE(readBytes(file) == original) << "not a byte of it changed";
+  }
+  keep.reset();
+  if (c.savesAfterwards) {
+    SqliteSettings next(dir.path());
+    EXPECT_TRUE(next.onDisk());
+    EXPECT_EQ(next.getInt("TotalCash"), 5000);
+    EXPECT_EQ(next.saveProblem(), "");
+  }
+}
+
 TEST(SqliteSettings, TroubleAroundAHealthyFileLeavesItAloneAndRunsUnsaved) {
-  struct Case {
-    const char* what;
-    // Run on the folder of a healthy store; whatever it returns lives until the store closes.
-    std::function<std::shared_ptr<void>(const fs::path& dir, test::Faults& faults)> arrange;
-    bool valuesRead;
-    const char* problem;
-    // The next start, with the trouble gone, saves again.
-    bool savesAfterwards = true;
-  };
-  const Case cases[] = {
+  const Trouble cases[] = {
       {"a read-only file",
        [](const fs::path&, test::Faults& f) {
          f.readOnlyFile = true;
@@ -428,9 +469,6 @@ TEST(SqliteSettings, TroubleAroundAHealthyFileLeavesItAloneAndRunsUnsaved) {
          return nullptr;
        },
        true, "the disk is full"},
-      {"the folder held by another running game",
-       [](const fs::path& dir, test::Faults&) { return std::make_shared<SqliteSettings>(dir); }, true,
-       "the save folder is in use by another running game"},
       {"a newer schema version",
        [](const fs::path& dir, test::Faults&) {
          SqliteReader(dir / "settings.sqlite3").exec("PRAGMA user_version = 2");
@@ -446,45 +484,15 @@ TEST(SqliteSettings, TroubleAroundAHealthyFileLeavesItAloneAndRunsUnsaved) {
        },
        false, "the save file cannot be opened", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    const fs::path file = dir / "settings.sqlite3";
-    writeHealthyStore(dir.path());
-    test::Faults faults;
-    std::shared_ptr<void> keep = c.arrange(dir.path(), faults);
-    const bool folder = fs::is_directory(file);
-    const std::string original = folder ? "" : readBytes(file);
-    const std::set<std::string> names = namesIn(dir.path());
-    {
-      test::FaultScope scope(faults);
-      LogCapture log;
-      SqliteSettings s(dir.path(), test::kFaultyVfs);
-      EXPECT_FALSE(s.onDisk());
-      EXPECT_EQ(s.saveProblem(), c.problem);
-      EXPECT_TRUE(lineHasAll(log, LogLevel::Error, {file.string(), "will not be saved"}));
-      EXPECT_EQ(s.getInt("TotalCash"), c.valuesRead ? 5000 : 0);
-      EXPECT_EQ(s.hasKey("Tile299"), c.valuesRead);
+  for (const Trouble& c : cases) expectLeftAloneAndUnsaved(c);
+}
 
-      s.setInt("TotalCash", 7);
-      s.endFrame();
-      EXPECT_EQ(s.getInt("TotalCash"), 7) << "the run goes on with what it wrote";
-      EXPECT_EQ(s.unsavedKeys(), 1u);
-      EXPECT_FALSE(s.flush());
-    }
-    EXPECT_TRUE(backupsIn(dir.path()).empty());
-    EXPECT_EQ(namesIn(dir.path()), names) << "nothing was added beside it or taken away";
-    if (!folder) {
-      EXPECT_TRUE(readBytes(file) == original) << "not a byte of it changed";
-    }
-    keep.reset();
-    if (c.savesAfterwards) {
-      SqliteSettings next(dir.path());
-      EXPECT_TRUE(next.onDisk());
-      EXPECT_EQ(next.getInt("TotalCash"), 5000);
-      EXPECT_EQ(next.saveProblem(), "");
-    }
-  }
+// The other game here is a second store in this process, which only a desktop's file locks keep
+// out (the browser build keeps pages apart instead; see FolderLock).
+TEST(SqliteSettings, AFolderHeldByAnotherGameLeavesItsHealthyFileAloneAndRunsUnsaved) {
+  expectLeftAloneAndUnsaved({"the folder held by another running game",
+                             [](const fs::path& dir, test::Faults&) { return std::make_shared<SqliteSettings>(dir); },
+                             true, "the save folder is in use by another running game"});
 }
 
 // On a nearly full disk the log would grow into the last free space and then hold every later

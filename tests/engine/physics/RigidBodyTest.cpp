@@ -329,3 +329,28 @@ TEST_F(PhysicsTest, AStaticColliderMovedByCodeIsMetAtItsNewPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AKinematicBodyOnAMovingBodyIsCarriedAtItsSpeed) {
+  // A cart gliding at 5 m/s with a kinematic box riding on it, as a load held in place.
+  Object& cart = box("Cart", {0, 5, 0}, {2, 0.2f, 2}, 10);
+  body(cart).useGravity = false;
+  Object& rider = box("Rider", {0, 5.6f, 0}, {0.5f, 0.5f, 0.5f}, 1);
+  rider.transform().setParent(&cart.transform());
+  body(rider).isKinematic = true;
+  steps(1);
+  body(cart).setVelocity({5, 0, 0});
+  steps(50);
+  // The physics meets it where it is shown, moving with the cart.
+  const glm::vec3 shown = rider.transform().position();
+  ASSERT_GT(shown.x, 4.5f);
+  EXPECT_NEAR(body(rider).position().x, shown.x, 1e-3f);
+  EXPECT_NEAR(body(rider).velocity().x, 5, 0.01f);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast(shown + glm::vec3(0, 3, 0), {0, -1, 0}, 10, hit));
+  EXPECT_EQ(hit.object().name(), "Rider");
+  EXPECT_NEAR(hit.point.y, 5.85f, 1e-3f);
+}
+
+}  // namespace

@@ -362,8 +362,9 @@ TEST_F(Preparation, TrailerLevelsStartWithTheirLoadFull) {
       EXPECT_TRUE(load.parentTransfom->activeSelf());
       ASSERT_EQ(load.carryObjects.size(), 2u);
       for (const auto& piece : load.carryObjects) EXPECT_TRUE(piece->activeSelf());
+      EXPECT_EQ(load.value, 1);
     }
-    EXPECT_TRUE(trailer.IsEmpty) << "showing a load does not change the empty flag";
+    EXPECT_FALSE(trailer.IsEmpty) << "a load shown full is not empty";
   }
 }
 

@@ -35,7 +35,8 @@ class ShippedScenes : public ShippedWorld<> {
 
 TEST_F(ShippedScenes, TemplatesLoadWithoutProblems) {
   for (const char* name : {"Tractor", "Trailer", "Marker", "AudioController", "SteeringWheel", "Market/Label", "Market/Row",
-                           "Market/Cell", "Market/Column", "Market/ProductCell", "Market/Signpost", "Map/Vehicle",
+                           "Market/Cell", "Market/Column", "Market/ProductCell", "Market/Signpost", "Harvester",
+                           "MountedCultivator", "DiskCultivator", "Seeder", "Sprayer", "Map/Vehicle",
                            "Map/Trailer", "Map/Place", "Map/Pump", "Map/Home", "Map/Shop"}) {
     SCOPED_TRACE(name);
     engine::SceneLoader loader(world, library);
@@ -91,6 +92,7 @@ TEST_F(ShippedScenes, ButtonsAndRelaysReachOperationsAndButtonsAreTouchSized) {
     }
     for (TriggerDetector* relay : world.findAll<TriggerDetector>(true)) {
       EXPECT_EQ(CheckCalls(relay->Enter, relay->object().path()), 0);
+      EXPECT_EQ(CheckCalls(relay->Exit, relay->object().path()), 0);
     }
     // The menu's buttons are all thumb-sized; the gameplay HUD keeps its smaller corner buttons.
     const float least = std::string(scene) == "Menu" ? 140 : 120;
@@ -125,8 +127,9 @@ TEST_F(ShippedScenes, TheMachineButtonsAndControlSetsAreWiredAndOneSetIsActive) 
     for (IButtonAxis* control : set->getComponentsInChildren<IButtonAxis>(true)) axes.insert(control->name());
     EXPECT_EQ(axes, (std::set<std::string>{"Horizontal", "Vertical"}));
   }
-  for (const char* path : {"Canvas/GamePlay/DetachButton", "Canvas/GamePlay/TaskButton",
-                           "Canvas/GamePlay/SwitchControlButton"}) {
+  ASSERT_TRUE(gm->liftButton && gm->seedButton);
+  for (const char* path : {"Canvas/GamePlay/DetachButton", "Canvas/GamePlay/TaskButton", "Canvas/GamePlay/LiftButton",
+                           "Canvas/GamePlay/SeedButton", "Canvas/GamePlay/SwitchControlButton"}) {
     SCOPED_TRACE(path);
     auto* rect = find(path).getComponent<engine::RectTransform>();
     ASSERT_TRUE(rect);

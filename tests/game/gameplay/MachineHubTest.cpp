@@ -2,10 +2,14 @@
 // what the detach and task buttons do, the control-set switch, and when the save hook fires.
 // The implements and the harvester are small stand-ins that use the hooks as the real ones will.
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/machines/MachinesComponents.h"
 #include "game/menu/AudioController.h"
+#include "game/machines/SeedLabel.h"
 #include "game/machines/TractorController.h"
+#include "game/machines/kr_Seeder.h"
 #include "game/gameplay/GameplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +70,8 @@ class Hub : public GameplayTest {
     registerMachinesComponents(library.components());
     library.components().registerComponent<TestHarvester>("TestHarvester");
     assets.write("templates/MachineTractor.json", R"({"name": "MachineTractor", "tag": "Vehicle",
-      "components": [{"type": "RigidBody"}, {"type": "TestVehicle"}, {"type": "TractorController"}]})");
+      "components": [{"type": "RigidBody"}, {"type": "TestVehicle"}, {"type": "TractorController"},
+                     {"type": "Animator", "fields": {"parameters": [{"name": "LiftUp"}]}}]})");
     assets.write("templates/Harvester.json", R"({"name": "Harvester", "tag": "Vehicle",
       "components": [{"type": "RigidBody"}, {"type": "TestVehicle"}, {"type": "TestHarvester"}]})");
     gm->vehciles.push_back({"MachineTractor"});
@@ -74,6 +79,10 @@ class Hub : public GameplayTest {
     // Shown at first, so that hiding them at the start is seen.
     gm->DetachingButton = &world.createObject("Detach").addComponent<engine::Button>();
     gm->taskButton = &world.createObject("Task").addComponent<engine::Button>();
+    gm->liftButton = &world.createObject("Lift").addComponent<engine::Button>();
+    gm->seedButton = &world.createObject("Seed").addComponent<engine::Button>();
+    seedLabel = &world.createObject("Label", &gm->seedButton->object().transform()).addComponent<engine::Text>();
+    seedLabel->object().addComponent<SeedLabel>();
   }
 
   void beginOn(int vehicle) {
@@ -84,6 +93,9 @@ class Hub : public GameplayTest {
   }
   bool detachShown() const { return gm->DetachingButton->object().activeSelf(); }
   bool taskShown() const { return gm->taskButton->object().activeSelf(); }
+  bool liftShown() const { return gm->liftButton->object().activeSelf(); }
+  bool seedShown() const { return gm->seedButton->object().activeSelf(); }
+  engine::Text* seedLabel = nullptr;
   IMachineActions& machine() { return *player().game_Object().getComponent<IMachineActions>(); }
   TestImplement& implement() { return world.createObject("Seeder").addComponent<TestImplement>(); }
   bool clicked() {
@@ -163,6 +175,59 @@ TEST_F(Hub, TheTaskButtonTogglesTheWorkAndTwoPressesLeaveItAsItWas) {
   gm->StartStopMachine();
   EXPECT_FALSE(seeder.working);
   EXPECT_TRUE(clicked());
+}
+
+TEST_F(Hub, TheLiftButtonShowsOnTractorsAndLiftsTheirImplementUpAndDown) {
+  struct Case {
+    const char* what;
+    int vehicle;
+    bool lift;
+  };
+  for (const Case& c : {Case{"a vehicle without machine hooks", kTractor, false}, Case{"a tractor", kMachineTractor, true},
+                        Case{"the harvester", kHarvester, false}}) {
+    SCOPED_TRACE(c.what);
+    engine::Ref<engine::Button> button = gm->liftButton;
+    buildScene();
+    gm->vehciles = {{"Tractor"}, {"Trailer"}, {"Tractor"}, {"MachineTractor"}, {"Harvester"}};
+    gm->liftButton = button;
+    button->object().setActive(!c.lift);
+    beginOn(c.vehicle);
+    EXPECT_EQ(liftShown(), c.lift);
+    gm->LiftingCultivator();
+    EXPECT_TRUE(clicked()) << "on any vehicle the press clicks";
+    if (auto* lift = player().game_Object().getComponent<engine::Animator>()) {
+      EXPECT_TRUE(lift->getBool(TractorController::kLiftUp));
+      gm->LiftingCultivator();
+      EXPECT_FALSE(lift->getBool(TractorController::kLiftUp)) << "two presses: down again";
+    }
+  }
+}
+
+TEST_F(Hub, TheSeedButtonShowsWhileASeederRidesCyclesItsCropAndShowsIt) {
+  beginOn(kMachineTractor);
+  EXPECT_FALSE(seedShown());
+
+  // A seeder mounted on the tractor hands over its toggle and its selector, as its hitch does.
+  auto& seeder = world.createObject("Seeder", &player().game_Object().transform()).addComponent<kr_Seeder>();
+  frame();
+  machine().TaskCheckDelegate() = seeder.TaskDelegate;
+  machine().SeedChangerDelegate() = seeder.SeedChangerDelegate;
+  gm->checktaskStatus();
+  ASSERT_TRUE(seedShown());
+  frame();
+  EXPECT_EQ(seedLabel->text, "Wheat");
+  for (const char* crop : {"Corn", "Rice", "Wheat"}) {
+    gm->ChangeSeed();
+    EXPECT_TRUE(clicked());
+    frame();
+    EXPECT_EQ(seedLabel->text, crop);
+  }
+
+  machine().SeedChangerDelegate().clear();
+  gm->checktaskStatus();
+  EXPECT_FALSE(seedShown());
+  gm->ChangeSeed();
+  EXPECT_TRUE(clicked()) << "no selector: only the click";
 }
 
 TEST_F(Hub, TheSwitchButtonCyclesTheControlSetsAndWrapsToTheFirst) {

@@ -1,0 +1,105 @@
+#include "game/machines/HarvesterController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Fields.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/cargo/Trolly.h"
+#include "game/fields/MainTile.h"
+#include "game/input/BurnFuel.h"
+#include "game/machines/WorkEffects.h"
+
+namespace {
+
+constexpr const char* kTrailerCollider = "Trailler";
+
+const CallTable<HarvesterController>& callTable() {
+  static const CallTable<HarvesterController> table = [] {
+    CallTable<HarvesterController> t;
+    t.addCollider("Receiver", &HarvesterController::Receiver)
+        .addCollider("ReceiverEnterSide", &HarvesterController::ReceiverEnterSide)
+        .addCollider("ReceiverExitSide", &HarvesterController::ReceiverExitSide);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void HarvesterController::onCreate() {
+  taskCheckDelegate.set(*this, [this] { return MachineTask(); });
+  storageAmountDelegate.set(*this, [this] { showStorage(); });
+  horndelagete.set(*this, [this] {
+    if (engine::AudioSource* horn = Horn.get()) horn->play();
+  });
+}
+
+void HarvesterController::onStart() {
+  _Controller.reset(getComponent<IVehicleInput>());
+  anim.reset(getComponent<engine::Animator>());
+  ShowWhileWorking(skider, false);
+  ShowWhileWorking(skider2, false);
+}
+
+void HarvesterController::onUpdate() { BurnFuel(fuelDelegate, _Controller.get()); }
+
+bool HarvesterController::MachineTask() {
+  isClutivating = !isClutivating;
+  if (engine::Animator* a = anim.get()) a->setBool(kIsStart, isClutivating);
+  ShowWhileWorking(skider, isClutivating);
+  ShowWhileWorking(skider2, isClutivating);
+  return isClutivating;
+}
+
+void HarvesterController::setDrop(bool out) {
+  if (engine::Animator* a = anim.get()) a->setBool(kIsDrop, out);
+}
+
+void HarvesterController::ControlActivity() { setDrop(isFilled); }
+
+void HarvesterController::Receiver(engine::Collider& col) {
+  const IVehicleInput* vehicle = _Controller.get();
+  const bool forward = vehicle && vehicle->speed() > 0;
+  if (MainTile* tile = MainTile::OfPatch(col); tile && isClutivating && forward) {
+    tile->Harvesting();
+    isEmpty = false;
+    ProductName = tile->ProductNames;
+    if (AmountStorage >= MaxUnitStorage) {
+      isFilled = true;
+      ControlActivity();
+    }
+  }
+  if (col.object().name() != kTrailerCollider) return;
+  if (Trolly* trolley = col.object().getComponentInParent<Trolly>()) {
+    isTrailer = true;
+    Trl.reset(trolley);
+  }
+}
+
+void HarvesterController::ReceiverEnterSide(engine::Collider& col) {
+  if (col.object().name() == kTrailerCollider) setDrop(true);
+}
+
+void HarvesterController::ReceiverExitSide(engine::Collider& col) {
+  if (col.object().name() == kTrailerCollider) setDrop(false);
+}
+
+void HarvesterController::describe(engine::Fields& f) {
+  f("Horn", Horn);
+  f("MaxUnitStorage", MaxUnitStorage);
+  f("AmountStorage", AmountStorage);
+  f("isTrailer", isTrailer);
+  f("isFilled", isFilled);
+  f("GraneEfect", GraneEfect);
+  f("ProductName", ProductName);
+  f("skider", skider);
+  f("skider2", skider2);
+}
+
+bool HarvesterController::Call(std::string_view operation, const CallArgs& args) {
+  return callTable().call(*this, operation, args);
+}
+
+bool HarvesterController::HasCall(std::string_view operation) const { return callTable().has(operation); }
