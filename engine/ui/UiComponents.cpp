@@ -1,7 +1,6 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
-#include "engine/ui/AxisButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CameraImage.h"
 #include "engine/ui/Canvas.h"
@@ -27,7 +26,6 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.registerComponent<CameraImage>("CameraImage");
   registry.registerComponent<Text>("Text");
   registry.registerComponent<Button>("Button");
-  registry.registerComponent<AxisButton>("AxisButton");
   registry.registerComponent<EventTrigger>("EventTrigger");
   registry.registerComponent<Slider>("Slider");
   registry.registerComponent<Scrollbar>("Scrollbar");
