@@ -23,7 +23,6 @@ namespace {
 class ShippedMap : public ShippedWorld<> {
  protected:
   ShippedMap() { world.addSubsystem(animation); }
-  ~ShippedMap() override { world.removeSubsystem(animation); }
 
   MiniMap& start() {
     StoredKeys::CurrentLevel().set(settings, 1);
