@@ -114,6 +114,7 @@ const CallTable<GameManager>& callTable() {
         .add("ChangeSeed", &GameManager::ChangeSeed)
         .add("PlayHorn", &GameManager::PlayHorn)
         .add("ShowStorage", &GameManager::ShowStorage)
+        .add("AIMachine", &GameManager::AIMachine)
         .add("SwitchControl", &GameManager::SwitchControl);
     return t;
   }();
@@ -301,6 +302,8 @@ void GameManager::onStart() {
 void GameManager::onUpdate() {
   // A change of vehicle is a refresh point like a hitch: the buttons follow the vehicle driven now.
   if (ActivePlayer.get() != copiedFrom_.get()) RefreshMachineButtons();
+  const CommonDelgate* ai = drivenAIHook();
+  showButton(aiButton, ai && !ai->empty());
   engine::Input* input = world().subsystem<engine::Input>();
   if (!input || !input->backPressed()) return;
   if (isGamePlay) {
@@ -606,6 +609,12 @@ TractorController* GameManager::drivenTractor() const {
   return player ? player->game_Object().getComponent<TractorController>() : nullptr;
 }
 
+CommonDelgate* GameManager::drivenAIHook() const {
+  IVehicleInput* player = ActivePlayer.get();
+  IMachineActions* machine = player ? player->game_Object().getComponent<IMachineActions>() : nullptr;
+  return machine ? &machine->AIDelegate() : nullptr;
+}
+
 void GameManager::showButton(const engine::Ref<engine::Button>& button, bool shown) {
   if (engine::Button* b = button.get()) b->object().setActive(shown);
 }
@@ -655,6 +664,11 @@ void GameManager::ChangeSeed() { PressMachineButton(seedChangerDelegate); }
 void GameManager::PlayHorn() { PressMachineButton(hornDelegate); }
 
 void GameManager::ShowStorage() { PressMachineButton(storageAmountDelegate); }
+
+void GameManager::AIMachine() {
+  if (const CommonDelgate* ai = drivenAIHook()) (*ai)();
+  playClick();
+}
 
 void GameManager::resetControls() {
   switchControlCounter = 0;
@@ -733,6 +747,7 @@ void GameManager::describe(engine::Fields& f) {
   f("seedButton", seedButton);
   f("hornButton", hornButton);
   f("storageButton", storageButton);
+  f("aiButton", aiButton);
   f("Controls", Controls);
   f("switchControlCounter", switchControlCounter);
   f("matCounter", matCounter);

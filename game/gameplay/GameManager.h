@@ -33,6 +33,9 @@
 // copy of its hook is set; the lift button while the vehicle is a tractor. A button of the table
 // fires its hook copy through PressMachineButton, which clicks in every case. A new machine
 // button is one row of the table, a button field and an operation that calls PressMachineButton.
+// The AI button is the exception: the harvester arms its AI hook on driving onto a ripe field
+// and the AI driver swaps it at every start and stop, none of which refreshes the copies, so the
+// button reads the vehicle's own hook, every frame to show itself and at each press to fire it.
 //
 // Saving: SaveDataDelegate is fired when the game is paused, when the level ends (completed or
 // failed) and when the controller goes (a scene change or the end of the run), so the savers
@@ -125,6 +128,8 @@ class GameManager : public engine::Component, public ICallTarget {
   /// The storage button (the grain-tank gauge), shown while the driven machine offers its
   /// storage display.
   engine::Ref<engine::Button> storageButton;
+  /// The AI button, shown while the driven vehicle's AI hook is armed.
+  engine::Ref<engine::Button> aiButton;
   /// The alternative sets of driving controls; the first is the active one at scene start.
   std::vector<engine::Ref<engine::Object>> Controls;
 
@@ -237,6 +242,8 @@ class GameManager : public engine::Component, public ICallTarget {
   void PlayHorn();
   /// Storage button: the driven machine's storage display.
   void ShowStorage();
+  /// AI button: starts or stops the driven vehicle's AI driver, whichever its hook holds now.
+  void AIMachine();
   /// Control-switch button: the next set of Controls, wrapping to the first.
   void SwitchControl();
 
@@ -278,6 +285,8 @@ class GameManager : public engine::Component, public ICallTarget {
   static void showButton(const engine::Ref<engine::Button>& button, bool shown);
   /// The driven vehicle's tractor controller; null when the vehicle is no tractor.
   TractorController* drivenTractor() const;
+  /// The driven vehicle's own AI hook; null when it has no machine hooks.
+  CommonDelgate* drivenAIHook() const;
   static engine::Text* textOfFirstChild(const engine::Ref<engine::Object>& panel);
 
   engine::Ref<engine::Image> _barhandle;

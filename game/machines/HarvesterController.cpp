@@ -10,9 +10,11 @@
 #include "game/cargo/ILoadCarrier.h"
 #include "game/cargo/Trolly.h"
 #include "game/common/Notification.h"
+#include "game/fields/CreateField.h"
 #include "game/fields/MainTile.h"
 #include "game/input/BurnFuel.h"
 #include "game/machines/WorkEffects.h"
+#include "game/world/kr_VehichleAI.h"
 
 #include <fmt/format.h>
 
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr const char* kTrailerCollider = "Trailler";
+constexpr const char* kFieldTag = "FieldTag";
 
 const CallTable<HarvesterController>& callTable() {
   static const CallTable<HarvesterController> table = [] {
@@ -137,6 +140,18 @@ void HarvesterController::showStorage() {
   std::string note = fmt::format("Grain tank: {:.0f} of {:.0f}", AmountStorage, MaxUnitStorage);
   if (TankProduct != ::ProductNames::Null) note += fmt::format(" ({})", ::ProductName(TankProduct));
   Notification::Note(note);
+}
+
+void HarvesterController::onTriggerEnter(engine::Collider& other) {
+  engine::Object& entered = other.object();
+  if (entered.tag() != kFieldTag) return;
+  const CreateField* field = entered.getComponentInParent<CreateField>();
+  const IVehicleInput* vehicle = _Controller.get();
+  if (!field || !field->Checkingforhorvestor() || !vehicle || vehicle->IsAIActive()) return;
+  kr_VehichleAI* ai = getComponent<kr_VehichleAI>();
+  if (!ai) return;
+  ai->MeshTransfrom = &entered;
+  aIDelegate.set(*ai, [ai] { ai->StartAI(); });
 }
 
 void HarvesterController::describe(engine::Fields& f) {
