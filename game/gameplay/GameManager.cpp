@@ -292,6 +292,10 @@ void GameManager::onStart() {
   StartLevel();
   checktaskStatus();
   checkDetachingStatus();
+  // The vehicle just spawned fills some hooks in its own start-up, which runs after this one
+  // (the tractor's horn): forgetting whose hooks were copied refreshes the buttons again on the
+  // first frame.
+  copiedFrom_.reset();
   WeatherSelectFn(MenuManager::WeatherType);
   DayAndNight();
   // The cash display shows the stored cash from the start, not the scene's placeholder.

@@ -25,16 +25,16 @@
 // Failures: the timer runs out, a "Vehicle" enters water, the trailer loses more than
 // CountRequire pieces. Neither a failure after completion nor a second failure shows anything.
 //
-// Machine buttons: the controller relays the detach, task, lift, seed-choice, horn, storage, AI
-// and control-switch buttons to the driven vehicle. It copies the vehicle's IMachineActions hooks
-// at each refresh (scene start, a hitch, a detach, and the first frame after ActivePlayer names
+// Machine buttons: the controller relays the detach, task, lift, seed-choice, horn, storage and
+// control-switch buttons to the driven vehicle. It copies the vehicle's IMachineActions hooks at
+// each refresh (scene start, a hitch, a detach, and the first frame after ActivePlayer names
 // another vehicle) and shows every button of the machine-button table (kMachineButtons in
 // GameManager.cpp: the detach, task, seed-choice, horn and storage buttons) exactly while the
 // copy of its hook is set; the lift button while the vehicle is a tractor. A button of the table
 // fires its hook copy through PressMachineButton, which clicks in every case. A new machine
 // button is one row of the table, a button field and an operation that calls PressMachineButton.
-// The AI button is the exception: the harvester arms its AI hook on driving onto a ripe field and
-// the AI driver swaps it at every start and stop, none of which refreshes the copies, so the
+// The AI button is the exception: the harvester arms its AI hook on driving onto a ripe field
+// and the AI driver swaps it at every start and stop, none of which refreshes the copies, so the
 // button reads the vehicle's own hook, every frame to show itself and at each press to fire it.
 //
 // Saving: SaveDataDelegate is fired when the game is paused, when the level ends (completed or

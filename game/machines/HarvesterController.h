@@ -3,7 +3,7 @@
 // (MachineHooks), like the tractor's, and its own harvesting task.
 //
 // At creation it offers its work toggle (TaskCheckDelegate = MachineTask), its storage display
-// (StorageAmountDelegate = showStorage, which shows nothing) and its horn; before its first frame
+// (StorageAmountDelegate = showStorage) and its horn; before its first frame
 // it takes the vehicle and the animation controller on its object and hides its trail objects.
 // MachineTask flips the task, sets "IsStart" (the header turns) and shows the trail objects (the
 // worked-ground painters) exactly while it runs.

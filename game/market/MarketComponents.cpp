@@ -7,6 +7,6 @@
 
 void registerMarketComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<StockManager>("StockManager");
-  registry.registerComponent<MarketPlace>("MarketPlace");
   registry.registerComponent<PriceEventScheduler>("PriceEventScheduler");
+  registry.registerComponent<MarketPlace>("MarketPlace");
 }

@@ -250,9 +250,6 @@ TEST_F(Kipper, AnObjectThatLeftTheLoadIsNoLongerShownOrHiddenByIt) {
   EXPECT_EQ(shown(), 9);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(Kipper, PouredGrainGoesIntoTheHeapOneProductAtATimeUpToItsCapacity) {
   seconds(0.1);

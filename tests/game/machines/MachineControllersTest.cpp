@@ -1,6 +1,6 @@
 // The tractor's and the harvester's machine controllers: the lift, the horn, the harvester's own
-// work, what its header and side triggers do with what they meet, its grain tank filling from
-// the field and emptying into a carrier beside its pipe, and its offer of the AI driver.
+// work, what its header and side triggers do with what they meet, its offer of the AI driver,
+// and its grain tank filling from the field and emptying into a carrier beside its pipe.
 
 #include "MachinesFixture.h"
 

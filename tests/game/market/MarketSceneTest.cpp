@@ -8,13 +8,11 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/Spawn.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/reflect/Json.h"
 #include "engine/ui/Text.h"
 #include "game/cargo/StroageHopper.h"
 #include "game/cargo/Trolly.h"
 #include "game/common/CoroutineHandler.h"
 #include "game/market/MarketPlace.h"
-#include "game/market/MissionsData.h"
 #include "game/market/PriceEventScheduler.h"
 #include "game/market/StockManager.h"
 

@@ -2,6 +2,7 @@
 // time, selling and stocking.
 
 #include "game/market/MarketFixture.h"
+
 #include "game/market/PriceEventScheduler.h"
 
 #include "engine/core/Log.h"
@@ -220,9 +221,6 @@ TEST_F(StockManagerTest, StockingAddsToAKindShowsItAndIsSavedByTheSaveHook) {
   EXPECT_FLOAT_EQ(start().MyStockAmount[1], 2.6f) << "the next scene starts from the saved stock";
 }
 
-}  // namespace
-
-namespace {
 
 // The price-event table played by the scheduler, on real time from its first frame.
 TEST_F(StockManagerTest, TheSchedulerStartsEachEventOnceInTimeOrderOnRealTimeThroughAPause) {
