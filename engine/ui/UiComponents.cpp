@@ -1,7 +1,6 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
-#include "engine/ui/AxisButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -25,7 +24,6 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.registerComponent<Image>("Image");
   registry.registerComponent<Text>("Text");
   registry.registerComponent<Button>("Button");
-  registry.registerComponent<AxisButton>("AxisButton");
   registry.registerComponent<EventTrigger>("EventTrigger");
   registry.registerComponent<Slider>("Slider");
   registry.registerComponent<Scrollbar>("Scrollbar");

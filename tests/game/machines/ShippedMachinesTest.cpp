@@ -25,8 +25,6 @@ class ShippedMachines : public ShippedWorld<> {
     floor.transform().setPosition({0, -0.5f, 0});
     floor.addComponent<BoxCollider>().size = {200, 1, 200};
   }
-  // The animation system goes before the world it is added to: it leaves that world first.
-  ~ShippedMachines() override { world.removeSubsystem(animation); }
 
   Object& spawn(const char* name) {
     Object* o = spawnTemplate(world, name);
