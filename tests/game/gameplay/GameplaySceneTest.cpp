@@ -49,8 +49,7 @@ TEST_F(ShippedScenes, TheLevelTableHasEveryKindOfLevel) {
   load("Gameplay");
   GameManager* gm = find("GameManager").getComponent<GameManager>();
   ASSERT_TRUE(gm);
-  ASSERT_GE(gm->levelProperties.size(), 3u);
-  EXPECT_EQ(gm->levelProperties.size(), 20u);
+  ASSERT_EQ(gm->levelProperties.size(), 20u);
   bool pick = false, trailer = false, hidden = false;
   for (std::size_t i = 0; i < gm->levelProperties.size(); ++i) {
     const LevelProperty& level = gm->levelProperties[i];
