@@ -102,7 +102,20 @@ TEST_F(ShippedScenes, HaulLevelsStartWithALoadedTrailerAndFieldLevelsWorkTheFirs
       EXPECT_TRUE(level.CheckPoints[0].isPick);
       EXPECT_EQ(gm->kipper->materialTypes, heap.count(n) ? kr_Kipper::typesEnum::Scale : kr_Kipper::typesEnum::Count);
       EXPECT_FALSE(gm->kipper->IsEmpty);
-      if (counted.count(n)) EXPECT_GE(level.CountRequire, 1) << "a counted load may lose a piece";
+      if (counted.count(n)) {
+        EXPECT_GE(level.CountRequire, 1) << "a counted load may lose a piece";
+      }
+      // Parked on open ground: nothing it was spawned into shoves it or knocks its load off
+      // while it settles, and the tractor stands where it started.
+      world.runFrames(210);
+      const glm::vec3 at = gm->kipper->object().transform().position();
+      const glm::vec3 point = level.CheckPoints[0].Point->transform().position();
+      EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(point.x, point.z)), 0.3f);
+      EXPECT_GT(gm->kipper->object().transform().up().y, 0.99f);
+      EXPECT_EQ(gm->matCounter, 0);
+      const glm::vec3 start = level.startPostion->transform().position();
+      const glm::vec3 tractor = gm->ActivePlayer->game_Object().transform().position();
+      EXPECT_LT(glm::distance(glm::vec2(start.x, start.z), glm::vec2(tractor.x, tractor.z)), 0.5f);
     } else {
       EXPECT_FALSE(gm->kipper);
       ASSERT_TRUE(gm->fieldManager && !gm->fieldManager->ActiveFields.empty() && gm->fieldManager->ActiveFields[0]);
