@@ -24,6 +24,13 @@ struct FrameList {
     std::size_t subMesh;
     const Material* material;
     glm::mat4 world;
+    bool receiveShadows;
+  };
+  /// One sub-mesh drawn into the shadow map only.
+  struct CasterDraw {
+    const Mesh* mesh;
+    std::size_t subMesh;
+    glm::mat4 world;
   };
   /// A run of `billboards` drawn with one material (null: the default particle look).
   struct ParticleBatch {
@@ -39,6 +46,7 @@ struct FrameList {
 
   FrameSettings settings;
   std::vector<MeshDraw> meshes;
+  std::vector<CasterDraw> casters;
   std::vector<Billboard> billboards;
   std::vector<ParticleBatch> particleBatches;
   std::vector<QuadVertex> quadVertices;

@@ -4,10 +4,12 @@
 
 namespace engine {
 
-Frustum::Frustum(const CameraView& camera, float aspect) {
+Frustum::Frustum(const CameraView& camera, float aspect)
+    : Frustum(camera.projectionMatrix(aspect) * camera.viewMatrix()) {}
+
+Frustum::Frustum(const glm::mat4& m) {
   // Gribb and Hartmann: each clip-space bound (-w <= x, y, z <= w) is a plane in world space
   // made from rows of the view-projection matrix.
-  const glm::mat4 m = camera.projectionMatrix(aspect) * camera.viewMatrix();
   auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
   const glm::vec4 w = row(3);
   for (int axis = 0; axis < 3; ++axis) {

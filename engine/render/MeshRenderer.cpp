@@ -112,6 +112,8 @@ BoundingSphere MeshRenderer::worldBounds() {
 void MeshRenderer::describe(Fields& f) {
   meshShape.describe(f);
   f("materials", materialSettings);
+  f("castShadows", castShadows);
+  f("receiveShadows", receiveShadows);
 }
 
 }  // namespace engine

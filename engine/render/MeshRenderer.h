@@ -36,6 +36,11 @@ class MeshRenderer : public Component {
   MeshShape meshShape;
   /// One per sub-mesh, in order (generated shapes have one sub-mesh).
   std::vector<MaterialSettings> materialSettings;
+  /// Whether the sun's shadow map holds this mesh (transparent sub-meshes never cast). Flat
+  /// ground that nothing lies under turns it off: it only costs the shadow pass.
+  bool castShadows = true;
+  /// Whether the mesh is darkened where the shadow map says the sun is hidden.
+  bool receiveShadows = true;
 
   /// The mesh drawn, or null when there is none.
   const std::shared_ptr<Mesh>& mesh();

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowFit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +19,9 @@
 
 namespace engine {
 namespace {
+
+// Sharp enough at a phone's size for a tractor's wheels, and cheap enough to fill in software.
+constexpr int kShadowMapSize = 2048;
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -64,6 +68,8 @@ void RenderSystem::render() {
     }
   }
 
+  if (camera) fitShadows(aspect);
+
   renderer_.begin(settings_);
   if (camera) {
     drawScene(aspect);
@@ -109,8 +115,19 @@ void RenderSystem::gather() {
   }
 }
 
+void RenderSystem::fitShadows(float aspect) {
+  const bool wanted = look_ ? look_->shadows : true;
+  const float distance = look_ ? look_->shadowDistance : RenderSettings::kShadowDistance;
+  if (!wanted || !light_) return;
+  if (std::optional<FrameSettings::Shadow> s = fitShadow(settings_.camera, aspect, settings_.light, distance, kShadowMapSize)) {
+    settings_.shadow = *s;
+  }
+}
+
 void RenderSystem::drawScene(float aspect) {
   const Frustum frustum(settings_.camera, aspect);
+  const std::optional<Frustum> sun =
+      settings_.shadow.enabled ? std::optional<Frustum>(settings_.shadow.viewProjection) : std::nullopt;
   for (MeshRenderer* r : renderers_) {
     const std::shared_ptr<Mesh>& mesh = r->mesh();
     const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
@@ -120,16 +137,24 @@ void RenderSystem::drawScene(float aspect) {
       r->warnedNoMaterial_ = true;
       continue;
     }
-    if (!frustum.intersects(r->worldBounds())) {
-      ++stats_.culled;
-      continue;
+    const BoundingSphere bounds = r->worldBounds();
+    const bool seen = frustum.intersects(bounds);
+    const bool casts = sun && r->castShadows && sun->intersects(bounds);
+    if (!seen) ++stats_.culled;
+    if (!seen && !casts) continue;
+    const glm::mat4 world = r->transform().localToWorld();
+    if (casts) {
+      renderer_.drawShadowCaster(*mesh, materials, world);
+      ++stats_.shadowCasters;
     }
-    renderer_.draw(*mesh, materials, r->transform().localToWorld());
+    if (seen) {
+      renderer_.draw(*mesh, materials, world, r->receiveShadows);
+      ++stats_.drawn;
+    }
     keptAlive_.push_back(mesh);
     for (const auto& m : materials) {
       if (m) keptAlive_.push_back(m);
     }
-    ++stats_.drawn;
   }
 }
 

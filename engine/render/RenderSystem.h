@@ -9,7 +9,9 @@
 //   for (;;) { world.frame(dt); render.present(); }
 //
 // Renderers whose bounding sphere lies wholly outside the camera's view (behind it, past the far
-// clip, off to a side) are not submitted. Without a main camera only the overlays are drawn, on
+// clip, off to a side) are not submitted for the screen. While the sun casts shadows (see
+// ShadowFit and RenderSettings), renderers that cast them and lie in the sun's box go into the
+// shadow map whether or not they are in view. Without a main camera only the overlays are drawn, on
 // the clear colour. Meshes and materials drawn in a frame are kept alive until the next frame
 // begins, so an overlay that replaces one cannot leave the renderer pointing at freed data.
 
@@ -43,6 +45,7 @@ class RenderSystem : public Subsystem {
   struct Stats {
     int drawn = 0;   ///< MeshRenderers submitted
     int culled = 0;  ///< MeshRenderers outside the view
+    int shadowCasters = 0;  ///< MeshRenderers drawn into the shadow map
     int particleSystems = 0;
   };
 
@@ -84,6 +87,7 @@ class RenderSystem : public Subsystem {
   /// Sorts the enabled components on active objects into the lists below in one pass.
   void gather();
   void drawScene(float aspect);
+  void fitShadows(float aspect);
   void drawParticles();
 
   World& world_;
