@@ -66,10 +66,10 @@ glm::vec3 shade(Material::Detail detail, float u, float v, int px, int py) {
       // Eight rows of young plants: green dots close along each row, bare soil between.
       const float across = std::fmod(u * 8, 1.0f);
       const float row = std::max(0.0f, 1 - std::abs(across - 0.5f) * 6);
-      const float plants = 0.6f + 0.4f * std::cos(v * 16 * glm::two_pi<float>());
+      const float plants = 0.8f + 0.2f * std::cos(v * 16 * glm::two_pi<float>());
       const float g = row * plants;
-      const float soil = 1 + 0.25f * clouds(u, v, 8, 41) + 0.15f * (hash(px, py, 42) - 0.5f);
-      return {soil * (1 - 0.15f * g), soil * (1 + 0.9f * g), soil * (1 - 0.2f * g)};
+      const float b = (1 + 0.2f * clouds(u, v, 8, 41) + 0.15f * (hash(px, py, 42) - 0.5f)) * (1 + 0.6f * g);
+      return {b * (1 - 0.2f * g), b * (1 + 0.6f * g), b * (1 - 0.3f * g)};
     }
     case Material::Detail::None: break;
   }

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 Frustum::Frustum(const CameraView& camera, float aspect)
@@ -25,6 +27,18 @@ Frustum::Frustum(const glm::mat4& m) {
 bool Frustum::intersects(const BoundingSphere& sphere) const {
   for (const glm::vec4& p : planes_) {
     if (glm::dot(glm::vec3(p), sphere.centre) + p.w < -sphere.radius) return false;
+  }
+  return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Frustum::intersectsSwept(const BoundingSphere& sphere, const glm::vec3& sweep) const {
+  for (const glm::vec4& p : planes_) {
+    const float start = glm::dot(glm::vec3(p), sphere.centre) + p.w;
+    if (std::max(start, start + glm::dot(glm::vec3(p), sweep)) < -sphere.radius) return false;
   }
   return true;
 }

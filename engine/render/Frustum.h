@@ -22,6 +22,9 @@ class Frustum {
   /// False only when the whole sphere lies outside one of the planes. Spheres near a corner may
   /// pass without being visible; that costs a draw, never a missing object.
   bool intersects(const BoundingSphere& sphere) const;
+  /// Whether any of the sphere, moved anywhere along `sweep`, lies inside: where a shadow thrown
+  /// along the light can fall.
+  bool intersectsSwept(const BoundingSphere& sphere, const glm::vec3& sweep) const;
 
  private:
   // (normal, d) with unit normals: a point p is inside when dot(normal, p) + d >= 0.

@@ -492,11 +492,14 @@ struct GlRenderer::State {
     glUniform1f(sky->uniform("u_hasTexture"), m.texture && !m.texture->empty() ? 1.0f : 0.0f);
     glUniform1i(sky->uniform("u_texture"), 0);
     bindTexture(m.texture.get());
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque surfaces at the far plane, so only the pixels they left are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
   }
 
   void drawMesh(const FrameList::MeshDraw& d) {
@@ -624,7 +627,6 @@ struct GlRenderer::State {
     glm::vec4 clear = f.sky ? f.sky->colour : f.clearColour;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (f.sky) drawSky(f, aspect);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -645,6 +647,7 @@ struct GlRenderer::State {
         drawMesh(d);
       }
     }
+    if (f.sky) drawSky(f, aspect);
     if (!transparent.empty()) {
       auto depth = [&](const FrameList::MeshDraw* d) { return glm::dot(glm::vec3(d->world[3]) - f.camera.position, f.camera.forward()); };
       std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });

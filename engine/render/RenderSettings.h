@@ -33,7 +33,7 @@ class RenderSettings : public Component {
   /// The sun casts shadows (never at night: see ShadowFit).
   bool shadows = true;
   /// How far from the camera the shadows reach; the further, the blurrier they get.
-  static constexpr float kShadowDistance = 60;
+  static constexpr float kShadowDistance = 45;
   float shadowDistance = kShadowDistance;
 
   /// The sky drawn behind everything, or null when the sky is off.

@@ -20,8 +20,11 @@
 namespace engine {
 namespace {
 
-// Sharp enough at a phone's size for a tractor's wheels, and cheap enough to fill in software.
-constexpr int kShadowMapSize = 2048;
+// Sharp enough at a phone's size for a tractor's wheels, and cheap enough for a software rasteriser.
+constexpr int kShadowMapSize = 1024;
+// How far along the light a caster's shadow is looked for in the view: casters whose shadow
+// cannot reach the view stay out of the shadow pass.
+constexpr float kShadowReach = 30;
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -139,7 +142,8 @@ void RenderSystem::drawScene(float aspect) {
     }
     const BoundingSphere bounds = r->worldBounds();
     const bool seen = frustum.intersects(bounds);
-    const bool casts = sun && r->castShadows && sun->intersects(bounds);
+    const bool casts = sun && r->castShadows && sun->intersects(bounds) &&
+                       (seen || frustum.intersectsSwept(bounds, glm::normalize(settings_.light.direction) * kShadowReach));
     if (!seen) ++stats_.culled;
     if (!seen && !casts) continue;
     const glm::mat4 world = r->transform().localToWorld();

@@ -9,8 +9,9 @@
 //   renderer.end();                       // the backend draws the frame here
 //
 // Submissions are recorded and drawn at end(): the shadow casters into the sun's shadow map (when
-// the settings turn shadows on), the background, opaque surfaces in submission
-// order, transparent ones from far to near, particles, then 2D quads on top in submission order.
+// the settings turn shadows on), opaque surfaces in submission order, the background wherever
+// they left it showing, transparent ones from far to near, particles, then 2D quads on top in
+// submission order.
 // Meshes, materials and textures are referred to, not copied, and must outlive end(); billboards
 // and quad vertices are copied. Misuse (a call outside a frame, bad mesh data) is logged and the
 // submission dropped, never drawn half.
