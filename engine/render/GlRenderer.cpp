@@ -607,11 +607,11 @@ struct GlRenderer::State {
 
     glVertexAttrib4f(1, 0, 1, 0, 0);
     glVertexAttrib4f(3, 1, 1, 1, 1);
+    // The last frame's quads may have left a scissor that would clip the shadow map's clear.
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     shadowsOn = drawShadows(frame);
-    // Bound even in frames without shadows: every sampler of a program needs a texture of its kind.
+    // Bound in frames without shadows too: every sampler a program has needs its own unit.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE2);
@@ -620,8 +620,6 @@ struct GlRenderer::State {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glm::vec4 clear = f.sky ? f.sky->colour : f.clearColour;
