@@ -12,8 +12,6 @@ AudioSystem::AudioSystem(World& world, bool headless)
   mixer.exposeParameter(kEffectsVolume, kEffectsGroup);
 }
 
-AudioSystem::~AudioSystem() { world_.removeSubsystem(*this); }
-
 // The difference of the double real-time clock, not the frame's float length, so long runs of
 // fixed frames pull exactly their share of samples.
 void AudioSystem::readInput() {

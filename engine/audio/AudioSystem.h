@@ -45,9 +45,8 @@ class AudioSystem : public Subsystem {
 
   /// Opens the silent device when `headless`, otherwise the system's output (falling back to
   /// silence when none opens). Add it to the world (`world.addSubsystem`) for it to take part in
-  /// frames; it leaves the world when destroyed, so make it after the world.
+  /// frames.
   AudioSystem(World& world, bool headless);
-  ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 

@@ -4,9 +4,15 @@
 
 namespace engine {
 
+class World;
+
 class Subsystem {
  public:
-  virtual ~Subsystem() = default;
+  Subsystem() = default;
+  Subsystem(const Subsystem&) = delete;
+  Subsystem& operator=(const Subsystem&) = delete;
+  /// Leaves the world it was added to, so a subsystem may go before its world.
+  virtual ~Subsystem();
   /// (1) Read the platform's input events.
   virtual void readInput() {}
   /// (2) Before each physics step's hooks, which must read the simulated state (the physics puts
@@ -26,6 +32,10 @@ class Subsystem {
   virtual void render() {}
   /// (9) Last thing in the frame, after destructions and a scene load (commit the store's writes).
   virtual void endFrame() {}
+
+ private:
+  friend class World;
+  World* world_ = nullptr;
 };
 
 }  // namespace engine

@@ -34,7 +34,15 @@ class Stopwatch {
 World::World(std::uint64_t seed)
     : random_(seed), activeScene_(std::make_unique<Scene>("")), keptScene_(std::make_unique<Scene>("KeptAcrossLoads", true)) {}
 
-World::~World() { destroyAll(); }
+World::~World() {
+  destroyAll();
+  // Subsystems that outlive the world must not leave it later.
+  for (Subsystem* s : subsystems_) s->world_ = nullptr;
+}
+
+Subsystem::~Subsystem() {
+  if (world_) world_->removeSubsystem(*this);
+}
 
 void World::destroyAll() {
   // Like a scene unload, so every component hears its hooks while the rest of the world exists.
@@ -190,12 +198,17 @@ void World::bury(std::unique_ptr<Component> c) {
 }
 
 void World::addSubsystem(Subsystem& subsystem) {
-  if (std::find(subsystems_.begin(), subsystems_.end(), &subsystem) == subsystems_.end()) {
-    subsystems_.push_back(&subsystem);
-  }
+  if (subsystem.world_ == this) return;
+  if (subsystem.world_) subsystem.world_->removeSubsystem(subsystem);
+  subsystem.world_ = this;
+  subsystems_.push_back(&subsystem);
 }
 
-void World::removeSubsystem(Subsystem& subsystem) { std::erase(subsystems_, &subsystem); }
+void World::removeSubsystem(Subsystem& subsystem) {
+  if (subsystem.world_ != this) return;
+  subsystem.world_ = nullptr;
+  std::erase(subsystems_, &subsystem);
+}
 
 void World::start(Component& c) {
   c.setFlag(c.started_, true);

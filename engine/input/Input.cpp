@@ -24,8 +24,6 @@ Input::Input(World& world, Platform* platform) : world_(world), platform_(platfo
   world_.addSubsystem(*this);
 }
 
-Input::~Input() { world_.removeSubsystem(*this); }
-
 void Input::inject(const InputEvent& event) { queued_.push_back(event); }
 
 void Input::readInput() {

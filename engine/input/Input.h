@@ -87,7 +87,6 @@ class Input : public Subsystem, public AxisSource {
   static constexpr float kTriggerDeadZone = 0.1f;
 
   explicit Input(World& world, Platform* platform = nullptr);
-  ~Input() override;
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 

@@ -129,10 +129,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
   }
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  world_.removeSubsystem(*this);
-  impl_->releaseAll();
-}
+PhysicsWorld::~PhysicsWorld() { impl_->releaseAll(); }
 
 void PhysicsWorld::markDirty() { impl_->dirty = true; }
 

@@ -17,7 +17,8 @@ class Material;
 class Mesh;
 class Texture;
 
-struct FrameList {
+/// One view of the 3D scene: where it is seen from, and what it draws.
+struct FrameView {
   /// One sub-mesh with its material.
   struct MeshDraw {
     const Mesh* mesh;
@@ -26,17 +27,27 @@ struct FrameList {
     glm::mat4 world;
     bool receiveShadows;
   };
-  /// One sub-mesh drawn into the shadow map only.
-  struct CasterDraw {
-    const Mesh* mesh;
-    std::size_t subMesh;
-    glm::mat4 world;
-  };
   /// A run of `billboards` drawn with one material (null: the default particle look).
   struct ParticleBatch {
     std::size_t first, count;
     const Material* material;
   };
+
+  FrameSettings settings;
+  std::vector<MeshDraw> meshes;
+  std::vector<Billboard> billboards;
+  std::vector<ParticleBatch> particleBatches;
+
+  void clear();
+};
+
+/// A view drawn into a render target (Texture::renderTarget) rather than the screen.
+struct TargetView : FrameView {
+  const Texture* target = nullptr;
+};
+
+/// The screen's view, the 2D quads drawn over it, and the views drawn into textures before it.
+struct FrameList : FrameView {
   /// A run of `quadVertices` (four per quad) drawn with one texture (null: white) and scissor.
   struct QuadBatch {
     std::size_t first, count;
@@ -44,13 +55,19 @@ struct FrameList {
     std::optional<PixelRect> scissor;
   };
 
-  FrameSettings settings;
-  std::vector<MeshDraw> meshes;
+  /// One sub-mesh drawn into the sun's shadow map only.
+  struct CasterDraw {
+    const Mesh* mesh;
+    std::size_t subMesh;
+    glm::mat4 world;
+  };
+
+  /// The screen's shadow casters; target views have no shadows.
   std::vector<CasterDraw> casters;
-  std::vector<Billboard> billboards;
-  std::vector<ParticleBatch> particleBatches;
   std::vector<QuadVertex> quadVertices;
   std::vector<QuadBatch> quadBatches;
+  /// In the order they were begun; all are drawn before the screen, so its quads can show them.
+  std::vector<TargetView> targets;
 
   void clear();
 };

@@ -36,8 +36,11 @@ class MeshRenderer : public Component {
   MeshShape meshShape;
   /// One per sub-mesh, in order (generated shapes have one sub-mesh).
   std::vector<MaterialSettings> materialSettings;
+  /// The mesh's vertices are world positions (marks laid on the ground as a machine passes): it
+  /// is drawn where they are, whatever the object's placement.
+  bool worldSpace = false;
   /// Whether the sun's shadow map holds this mesh (transparent sub-meshes never cast). Flat
-  /// ground that nothing lies under turns it off: it only costs the shadow pass.
+  /// ground that nothing lies under, and marks on it, turn it off: they only cost the shadow pass.
   bool castShadows = true;
   /// Whether the mesh is darkened where the shadow map says the sun is hidden.
   bool receiveShadows = true;
@@ -61,6 +64,9 @@ class MeshRenderer : public Component {
 
   /// The world-space sphere that holds the mesh as placed now (radius 0 without a mesh).
   BoundingSphere worldBounds();
+  /// Where the mesh's own coordinates are placed in the world: the object's placement, or none
+  /// for a world-space mesh.
+  glm::mat4 meshToWorld() const;
 
   void describe(Fields& f) override;
 

@@ -60,22 +60,28 @@ void RenderSystem::render() {
   } else {
     settings_.light.colour = glm::vec3(0);
   }
+  const FrameSettings shared = settings_;
   Camera* camera = Camera::mainOf(cameras_);
-  if (camera) {
-    settings_.camera = camera->view();
-    settings_.clearColour = toVec4(camera->clearColour);
-    if (camera->useSky && look) {
-      const std::shared_ptr<Material>& sky = look->skyMaterial();
-      settings_.sky = sky.get();
-      if (sky) keptAlive_.push_back(sky);
-    }
-  }
+  if (camera) seenFrom(*camera, settings_);
 
   if (camera) fitShadows(aspect);
 
   renderer_.begin(settings_);
+  for (Camera* c : cameras_) {
+    if (!c->rendersToTexture()) continue;
+    std::shared_ptr<Texture> target = c->targetTexture();
+    if (!c->renderDue()) continue;
+    FrameSettings view = shared;
+    seenFrom(*c, view);
+    renderer_.beginTarget(*target, view);
+    drawScene(view.camera, c->aspect(aspect), false);
+    drawParticles();
+    renderer_.endTarget();
+    keptAlive_.push_back(std::move(target));
+    ++stats_.targetViews;
+  }
   if (camera) {
-    drawScene(aspect);
+    drawScene(settings_.camera, aspect, true);
     drawParticles();
   }
   runningOverlays_ = true;
@@ -90,6 +96,17 @@ void RenderSystem::render() {
   addedDuringRun_.clear();
   renderer_.end();
   drewFrame_ = true;
+}
+
+void RenderSystem::seenFrom(Camera& camera, FrameSettings& settings) {
+  settings.camera = camera.view();
+  settings.clearColour = toVec4(camera.clearColour);
+  RenderSettings* look = look_;
+  if (camera.useSky && look) {
+    const std::shared_ptr<Material>& sky = look->skyMaterial();
+    settings.sky = sky.get();
+    if (sky) keptAlive_.push_back(sky);
+  }
 }
 
 void RenderSystem::gather() {
@@ -127,10 +144,11 @@ void RenderSystem::fitShadows(float aspect) {
   }
 }
 
-void RenderSystem::drawScene(float aspect) {
-  const Frustum frustum(settings_.camera, aspect);
-  const std::optional<Frustum> sun =
-      settings_.shadow.enabled ? std::optional<Frustum>(settings_.shadow.viewProjection) : std::nullopt;
+void RenderSystem::drawScene(const CameraView& camera, float aspect, bool shadows) {
+  const Frustum frustum(camera, aspect);
+  const std::optional<Frustum> sun = shadows && settings_.shadow.enabled
+                                         ? std::optional<Frustum>(settings_.shadow.viewProjection)
+                                         : std::nullopt;
   for (MeshRenderer* r : renderers_) {
     const std::shared_ptr<Mesh>& mesh = r->mesh();
     const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
@@ -146,7 +164,7 @@ void RenderSystem::drawScene(float aspect) {
                        (seen || frustum.intersectsSwept(bounds, glm::normalize(settings_.light.direction) * kShadowReach));
     if (!seen) ++stats_.culled;
     if (!seen && !casts) continue;
-    const glm::mat4 world = r->transform().localToWorld();
+    const glm::mat4 world = r->meshToWorld();
     if (casts) {
       renderer_.drawShadowCaster(*mesh, materials, world);
       ++stats_.shadowCasters;

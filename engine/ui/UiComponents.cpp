@@ -1,8 +1,8 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
-#include "engine/ui/AxisButton.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CameraImage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
@@ -23,9 +23,9 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.registerComponent<Canvas>("Canvas");
   registry.registerComponent<RectTransform>("RectTransform");
   registry.registerComponent<Image>("Image");
+  registry.registerComponent<CameraImage>("CameraImage");
   registry.registerComponent<Text>("Text");
   registry.registerComponent<Button>("Button");
-  registry.registerComponent<AxisButton>("AxisButton");
   registry.registerComponent<EventTrigger>("EventTrigger");
   registry.registerComponent<Slider>("Slider");
   registry.registerComponent<Scrollbar>("Scrollbar");

@@ -48,7 +48,7 @@ std::optional<Rect> clipForChildren(const Object& object, const RectGeometry& g,
 
 UiSystem::UiSystem(World& world) : world_(world) {}
 
-UiSystem::~UiSystem() { world_.removeSubsystem(*this); }
+UiSystem::~UiSystem() = default;  // here, where the atlas's Texture is complete
 
 void UiSystem::setScreenSize(int width, int height) {
   if (width <= 0 || height <= 0) {

@@ -48,12 +48,9 @@ class UiSystem : public Subsystem {
   /// The finger number of automation presses (`press`), apart from every real finger.
   static constexpr int kAutomationFinger = -1;
 
-  /// Add it to the world (`world.addSubsystem`) for it to take part in frames; it leaves the
-  /// world when destroyed, so the world must outlive it (call world.destroyAll() first).
+  /// Add it to the world (`world.addSubsystem`) for it to take part in frames.
   explicit UiSystem(World& world);
   ~UiSystem() override;
-  UiSystem(const UiSystem&) = delete;
-  UiSystem& operator=(const UiSystem&) = delete;
 
   /// Screen pixels a finger must move from where it went down before a drag begins.
   float dragThreshold = 10;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <sstream>
 
 using namespace engine;
@@ -197,4 +198,30 @@ TEST(FrameLoop, AProfileTimesEveryStageOfEveryFrame) {
   for (const char* stage : {"input", "step hooks", "step simulation", "start", "update", "render", "end", "frame"}) {
     EXPECT_THAT(summary, ::testing::HasSubstr(stage));
   }
+}
+
+// Subsystems and worlds may go in either order: a subsystem that goes first leaves its world, one
+// that outlives its world does not touch it again, and one moved to another world leaves the first.
+TEST(Subsystems, GoInEitherOrderAndBelongToOneWorld) {
+  Journal journal;
+  World world;
+  {
+    StageRecorder early(journal);
+    world.addSubsystem(early);
+  }
+  world.frame(1.0 / 60);  // would call the gone subsystem
+  EXPECT_TRUE(journal.empty());
+
+  auto outliving = std::make_unique<StageRecorder>(journal);
+  {
+    World brief;
+    brief.addSubsystem(*outliving);
+    World other;
+    other.addSubsystem(*outliving);
+    brief.frame(1.0 / 60);
+    EXPECT_TRUE(journal.empty());
+    other.frame(1.0 / 60);
+    EXPECT_FALSE(journal.empty());
+  }
+  outliving.reset();  // its world has gone already
 }
