@@ -30,7 +30,7 @@ struct FrameSettings {
     /// World to the light's clip space (an orthographic box, depth -1..1).
     glm::mat4 viewProjection{1};
     /// Pixels a side.
-    int mapSize = 2048;
+    int mapSize = 1024;
     /// World units one shadow-map pixel covers, which the receivers' bias scales with.
     float texelSize = 0.05f;
     /// World units from the box's near to its far side, along the light.
