@@ -23,6 +23,12 @@
 // 1: a pre-loaded trailer empties at a drop station, and a load station leaves it as it is
 // rather than starting it again from one object.
 //
+// Bulk cargo poured in (ILoadCarrier, the harvester's grain) goes into the heap, the first
+// Scale load: an empty trailer switches to it, one that holds the same product tops it up, and
+// one that holds anything else takes nothing. The heap's fill is the load over MaxStorage, and
+// emptying the trailer at a drop station, or taking the whole load out (a sale, the hopper),
+// forgets the product.
+//
 // A carry object that fell off the trailer (a loose piece, MatTrigger, that left the load's root)
 // is no longer shown or hidden by the load: it lies where it fell until it goes.
 
@@ -30,6 +36,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Fields.h"
 #include "engine/routines/Routine.h"
+#include "game/cargo/ILoadCarrier.h"
 #include "game/gameplay/SceneCall.h"
 #include "game/input/Delegates.h"
 #include "game/machines/IJointAble.h"
@@ -39,7 +46,7 @@
 #include <string>
 #include <vector>
 
-class kr_Kipper : public IJointAble {
+class kr_Kipper : public IJointAble, public ILoadCarrier {
  public:
   enum class typesEnum { Scale = 0, Count = 1 };
 
@@ -119,6 +126,8 @@ class kr_Kipper : public IJointAble {
   float speed = 0;
   /// The station routine while it runs.
   engine::RoutineHandle updateCorrotine;
+  /// The product of bulk cargo poured in; Null for a load of the scene's or a station's.
+  ::ProductNames Product = ::ProductNames::Null;
 
   /// Selects the load `_index` of the kind `_materialTypes` and shows it, full when
   /// `isLoadTrolly` (then the trailer is no longer empty). An index the trailer does not have is
@@ -141,6 +150,11 @@ class kr_Kipper : public IJointAble {
   /// the load is now empty, and an empty load's root is hidden.
   void Remove();
 
+  float AddLoad(::ProductNames product, float amount) override;
+  ::ProductNames LoadProduct() const override { return Product; }
+  float LoadAmount() const override;
+  float TakeLoad(float amount) override;
+
   void onStart() override;
   bool Call(std::string_view operation, const CallArgs& args) override;
   bool HasCall(std::string_view operation) const override;
@@ -148,6 +162,8 @@ class kr_Kipper : public IJointAble {
 
  private:
   engine::Routine UpdateCo();
+  /// Remove at `rate` of the load a second over `elapsed` seconds.
+  void emptyBy(float rate, float elapsed);
   /// The current load is of `kind` and its index is in that array.
   bool holds(typesEnum kind) const;
   /// The current load, or null when it is of the other kind or its index is not in its array.

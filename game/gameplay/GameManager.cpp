@@ -19,6 +19,7 @@
 #include "game/common/Notification.h"
 #include "game/fields/FieldsManager.h"
 #include "game/gameplay/FinishPoint.h"
+#include "game/input/DrivableVehicle.h"
 #include "game/gameplay/TutorialSystem.h"
 #include "game/machines/TractorController.h"
 #include "game/menu/AudioController.h"
@@ -29,6 +30,7 @@
 #include "game/persistence/StoredKeys.h"
 #include "game/vehicles/kr_VehicleCamera.h"
 #include "packages/vehicle/Vehicle.h"
+#include "packages/vehicle/VehicleInputReader.h"
 
 #include <fmt/format.h>
 
@@ -112,12 +114,33 @@ const CallTable<GameManager>& callTable() {
         .add("StartStopMachine", &GameManager::StartStopMachine)
         .add("LiftingCultivator", &GameManager::LiftingCultivator)
         .add("ChangeSeed", &GameManager::ChangeSeed)
+        .add("PlayHorn", &GameManager::PlayHorn)
+        .add("ShowStorage", &GameManager::ShowStorage)
         .add("AIMachine", &GameManager::AIMachine)
-        .add("SwitchControl", &GameManager::SwitchControl);
+        .add("SwitchControl", &GameManager::SwitchControl)
+        .add("SwitchVehicle", &GameManager::SwitchVehicle);
     return t;
   }();
   return table;
 }
+
+// The machine buttons that follow the driven machine's hooks: each is shown exactly while the
+// copy of its hook is set.
+struct MachineButton {
+  engine::Ref<engine::Button> GameManager::*button;
+  bool (*offered)(const GameManager&);
+};
+template <auto Hook>
+bool offers(const GameManager& gm) {
+  return !(gm.*Hook).empty();
+}
+constexpr MachineButton kMachineButtons[] = {
+    {&GameManager::DetachingButton, offers<&GameManager::AttachmentDelegate>},
+    {&GameManager::taskButton, offers<&GameManager::taskCheckDelegate>},
+    {&GameManager::seedButton, offers<&GameManager::seedChangerDelegate>},
+    {&GameManager::hornButton, offers<&GameManager::hornDelegate>},
+    {&GameManager::storageButton, offers<&GameManager::storageAmountDelegate>},
+};
 
 }  // namespace
 
@@ -269,6 +292,10 @@ void GameManager::onStart() {
   StartLevel();
   checktaskStatus();
   checkDetachingStatus();
+  // The vehicle just spawned fills some hooks in its own start-up, which runs after this one
+  // (the tractor's horn): forgetting whose hooks were copied refreshes the buttons again on the
+  // first frame.
+  copiedFrom_.reset();
   WeatherSelectFn(MenuManager::WeatherType);
   DayAndNight();
   // The cash display shows the stored cash from the start, not the scene's placeholder.
@@ -276,6 +303,8 @@ void GameManager::onStart() {
 }
 
 void GameManager::onUpdate() {
+  // A change of vehicle is a refresh point like a hitch: the buttons follow the vehicle driven now.
+  if (ActivePlayer.get() != copiedFrom_.get()) RefreshMachineButtons();
   const CommonDelgate* ai = drivenAIHook();
   showButton(aiButton, ai && !ai->empty());
   engine::Input* input = world().subsystem<engine::Input>();
@@ -419,7 +448,7 @@ engine::Routine GameManager::TimerCoco(float delay) {
     if (engine::Text* text = TimerText.get()) text->text = fmt::format("{:02d} : {:02d}", minutes, seconds);
     co_await engine::waitSeconds(1);
   }
-  ShowLevelFaild();
+  failWith(&timeOutText);
 }
 
 void GameManager::showlevelComplete() {
@@ -454,10 +483,13 @@ void GameManager::CompleteLevel() {
 
 void GameManager::showLevelFailed() { ShowLevelFaild(); }
 
-void GameManager::ShowLevelFaild() {
+void GameManager::ShowLevelFaild() { failWith(nullptr); }
+
+void GameManager::failWith(const std::string* reason) {
   requestInterstitial();
   if (engine::Object* panel = levelFailedPanel.get(); panel && panel->activeSelf()) return;
   if (isLevelComplete) return;
+  if (engine::Text* text = failedReason.get(); text && reason && !reason->empty()) text->text = *reason;
   SetActivePanel(false, false, false, false, true, false, false);
   TimeScale(ZeroTime);
   saveData();
@@ -466,11 +498,11 @@ void GameManager::ShowLevelFaild() {
 void GameManager::MaterialCounter() {
   TutorialSystem::Raise(TutorialSystem::kPieceLost);
   matCounter += 1;
-  if (matCounter > leveldata.CountRequire) ShowLevelFaild();
+  if (matCounter > leveldata.CountRequire) failWith(&spillText);
 }
 
 void GameManager::WaterTriggerEnter(engine::Collider& collider) {
-  if (collider.object().compareTag("Vehicle")) ShowLevelFaild();
+  if (collider.object().compareTag("Vehicle")) failWith(&waterText);
 }
 
 bool GameManager::isTrailerCollider(engine::Collider& collider) const {
@@ -556,6 +588,7 @@ void GameManager::DoubleSpeedBack() {
 
 void GameManager::CheckDelegateValues() {
   IVehicleInput* player = ActivePlayer.get();
+  copiedFrom_.reset(player);
   IMachineActions* machine = player ? player->game_Object().getComponent<IMachineActions>() : nullptr;
   Actions.reset(machine);
   if (!machine) {
@@ -592,17 +625,28 @@ void GameManager::showButton(const engine::Ref<engine::Button>& button, bool sho
   if (engine::Button* b = button.get()) b->object().setActive(shown);
 }
 
-void GameManager::checkDetachingStatus() {
+void GameManager::RefreshMachineButtons() {
   CheckDelegateValues();
-  showButton(DetachingButton, !AttachmentDelegate.empty());
+  for (const MachineButton& row : kMachineButtons) showButton(this->*row.button, row.offered(*this));
   showButton(liftButton, drivenTractor() != nullptr);
 }
 
+void GameManager::checkDetachingStatus() { RefreshMachineButtons(); }
+
 void GameManager::checktaskStatus() {
-  CheckDelegateValues();
-  showButton(taskButton, !taskCheckDelegate.empty());
-  showButton(seedButton, !seedChangerDelegate.empty());
+  RefreshMachineButtons();
   if (!taskCheckDelegate.empty() && taskButton) TutorialSystem::Raise(TutorialSystem::kTaskButton);
+}
+
+void GameManager::PressMachineButton(const CommonDelgate& hook) {
+  if (hook) hook();
+  playClick();
+}
+
+engine::Object* GameManager::DrivenVehicle() {
+  GameManager* gm = instance.get();
+  IVehicleInput* player = gm ? gm->ActivePlayer.get() : nullptr;
+  return player ? &player->game_Object() : nullptr;
 }
 
 void GameManager::AttachmentMachine() {
@@ -621,10 +665,11 @@ void GameManager::LiftingCultivator() {
   playClick();
 }
 
-void GameManager::ChangeSeed() {
-  if (seedChangerDelegate) seedChangerDelegate();
-  playClick();
-}
+void GameManager::ChangeSeed() { PressMachineButton(seedChangerDelegate); }
+
+void GameManager::PlayHorn() { PressMachineButton(hornDelegate); }
+
+void GameManager::ShowStorage() { PressMachineButton(storageAmountDelegate); }
 
 void GameManager::AIMachine() {
   if (const CommonDelgate* ai = drivenAIHook()) (*ai)();
@@ -647,6 +692,36 @@ void GameManager::SwitchControl() {
     setActive(Controls[static_cast<std::size_t>(switchControlCounter)], true);
   }
   playClick();
+}
+
+void GameManager::SwitchVehicle() {
+  playClick();
+  IVehicleInput* driven = ActivePlayer.get();
+  if (!driven) return;
+  const glm::vec3 here = driven->game_Object().transform().position();
+  DrivableVehicle* nearest = nullptr;
+  float best = 0;
+  for (DrivableVehicle* other : world().findAll<DrivableVehicle>()) {
+    if (other == driven) continue;
+    const float d = glm::length(other->object().transform().position() - here);
+    if (!nearest || d < best) {
+      nearest = other;
+      best = d;
+    }
+  }
+  auto* from = driven->game_Object().getComponent<vehicle::VehicleInputReader>();
+  auto* to = nearest ? nearest->object().getComponent<vehicle::VehicleInputReader>() : nullptr;
+  if (!from || !to) return;
+  // The axes go with the player: the vehicle left behind reads none, so it rolls to a stop and
+  // stays there, as the parked machines of the scene do.
+  std::swap(from->steerAxis, to->steerAxis);
+  std::swap(from->throttleAxis, to->throttleAxis);
+  std::swap(from->handbrakeAxis, to->handbrakeAxis);
+  ActivePlayer.reset(nearest);
+  if (kr_VehicleCamera* camera = vehicleCamera.get()) camera->changeTarget(&nearest->object().transform());
+  engine::Transform* goal = finishPoint ? &finishPoint->transform() : nullptr;
+  if (Arrow* arrow = driven->game_Object().getComponentInChildren<Arrow>(true)) arrow->SetTarget(nullptr);
+  if (Arrow* arrow = nearest->object().getComponentInChildren<Arrow>(true)) arrow->SetTarget(goal);
 }
 
 std::optional<int> GameManager::LevelCountOf(const engine::Json& sceneFile) {
@@ -706,8 +781,14 @@ void GameManager::describe(engine::Fields& f) {
   f("taskButton", taskButton);
   f("liftButton", liftButton);
   f("seedButton", seedButton);
+  f("hornButton", hornButton);
+  f("storageButton", storageButton);
   f("aiButton", aiButton);
   f("Controls", Controls);
+  f("failedReason", failedReason);
+  f("timeOutText", timeOutText);
+  f("waterText", waterText);
+  f("spillText", spillText);
   f("switchControlCounter", switchControlCounter);
   f("matCounter", matCounter);
 }

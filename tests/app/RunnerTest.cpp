@@ -123,7 +123,7 @@ TEST_F(Runner, BadOptionsAreErrors) {
     std::vector<std::string> args;
     const char* said;
   } cases[] = {
-      {{"--headless", "--level", "12"}, "the gameplay scene has levels 1 to 11"},
+      {{"--headless", "--level", "21"}, "the gameplay scene has levels 1 to 20"},
       {{"--headless", "--level", "0"}, "--level"},
       {{"--headless", "--data-dir", ""}, "--data-dir"},
       {{"--headless", "--seed", "-1"}, "--seed"},
