@@ -3,8 +3,9 @@
 // glFinish, so the time the rasteriser spends on the frame counts too (without it llvmpipe's
 // threads would draw the frame after the clock stopped). Needs a display:
 //
-//   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x720x24" \
+//   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/default/bench/render/gameplay_frame_bench --benchmark_repetitions=5
+//   (one command line)
 //
 // Frames are timed manually per iteration; compare the medians of the two rows.
 
