@@ -131,7 +131,9 @@ void TutorialSystem::LookForImplement() {
     return;
   }
   GameManager* gm = GameManager::instance.get();
-  IVehicleInput* driven = gm ? gm->ActivePlayer.get() : nullptr;
+  // A hint over the level's description would hide the task; it waits until the player drives.
+  if (!gm || !gm->isGamePlay) return;
+  IVehicleInput* driven = gm->ActivePlayer.get();
   IMachineActions* machine = driven ? driven->game_Object().getComponent<IMachineActions>() : nullptr;
   // Only a machine that can take an implement and has none hitched needs telling how.
   if (!machine || !machine->Deattaching().empty()) return;

@@ -147,6 +147,7 @@ TEST_F(Tutorial, ComingNearAnUnhitchedImplementWithNothingHitchedRaisesTheHitchi
     std::string text;
   };
   const Case cases[] = {
+      {"near, but the level's description still shows", 7, false, false, ""},
       {"further than 8", 8.5f, false, false, ""},
       {"near, but hitched to another machine", 7, true, false, ""},
       {"near, but the tractor tows something", 7, false, true, ""},
@@ -160,6 +161,7 @@ TEST_F(Tutorial, ComingNearAnUnhitchedImplementWithNothingHitchedRaisesTheHitchi
     implement.isAttached = c.attached;
     machine.deattaching.clear();
     if (c.somethingHitched) machine.deattaching.set(machine, [] {});
+    gm->isGamePlay = &c != &cases[0];
     seconds(1);
     EXPECT_EQ(note(), c.text);
   }
