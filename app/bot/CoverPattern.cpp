@@ -25,9 +25,8 @@ std::vector<float> CoverPattern::passOffsets(float from, float to, float width, 
 }
 
 std::vector<glm::vec2> CoverPattern::path(glm::vec2 min, glm::vec2 max, float width, glm::vec2 start, float headland,
-                                          float turnRadius) {
-  // Passes run along the longer side; `a` is the axis across the passes, `b` along them.
-  const bool alongZ = (max.y - min.y) >= (max.x - min.x);
+                                          float turnRadius, bool alongZ) {
+  // `a` is the axis across the passes, `b` the one along them.
   const int a = alongZ ? 0 : 1, b = alongZ ? 1 : 0;
   auto point = [&](float across, float along) {
     glm::vec2 p;

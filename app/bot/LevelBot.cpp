@@ -44,7 +44,7 @@ constexpr int kLastUnlock = 20;
 // Metres per second: towing a load, driving alone, working a field, backing onto a hitch.
 constexpr float kHaulSpeed = 3.2f;
 constexpr float kRoadSpeed = 5.5f;
-constexpr float kWorkSpeed = 2.6f;
+constexpr float kWorkSpeed = 3.4f;
 constexpr float kHitchSpeed = 0.9f;
 // Grid cells of the route planner, metres.
 constexpr float kCell = 1;
@@ -437,10 +437,31 @@ LevelBot::Outcome LevelBot::workField() {
   const glm::vec2 half(5 * std::fabs(scale.x), 5 * std::fabs(scale.z));
   const glm::vec2 lo = xz(centre) - half, hi = xz(centre) + half;
   const float turn = geometry_.wheelbase / std::tan(glm::radians(geometry_.maxSteerDegrees)) * 1.3f;
-  const float headland = std::max(turn, 4.0f) + 2;
+  // Passes run out past the field until the machine's working part, which may trail behind the
+  // rear axle, is clear of the last tile; no further, as parked machines may stand round it.
+  float reach = 0;
+  for (engine::Collider* c : machine->getComponentsInChildren<engine::Collider>()) {
+    if (!c->isTrigger || !c->isActiveAndEnabled()) continue;
+    const glm::vec3 local = vehicle->transform().inverseTransformPoint(c->object().transform().transformPoint(c->center));
+    reach = std::max(reach, std::fabs(local.z - rearAxleZ_));
+  }
+  const float headland = std::min(reach, 6.0f) + 2;
 
   // Reach the field's nearest corner first, round whatever stands in the way.
-  std::vector<glm::vec2> pattern = CoverPattern::path(lo, hi, width * 0.9f, rearAxle(), headland, turn);
+  // Of the patterns along either axis from any corner, the nearest whose passes and turns keep
+  // the machine's full width clear of everything round the field.
+  const NavGrid room = obstacles(width / 2, nullptr);
+  std::vector<glm::vec2> pattern;
+  bool alongZ = true;
+  float best = std::numeric_limits<float>::infinity();
+  for (bool axis : {true, false}) {
+    for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
+      std::vector<glm::vec2> candidate = CoverPattern::path(lo, hi, width * 0.9f, corner, headland, turn, axis);
+      const bool free = std::none_of(candidate.begin(), candidate.end(), [&](glm::vec2 p) { return room.blocked(p); });
+      const float cost = glm::length(candidate.front() - rearAxle()) + (free ? 0.0f : 1e4f);
+      if (cost < best) best = cost, pattern = std::move(candidate), alongZ = axis;
+    }
+  }
   NavGrid grid = obstacles(2.2f, nullptr);
   std::vector<glm::vec2> path = grid.route(rearAxle(), pattern.front());
   if (path.empty()) path = {rearAxle()};
@@ -451,7 +472,6 @@ LevelBot::Outcome LevelBot::workField() {
 
   // Go back for the tiles the pattern missed, nearest first, each crossed straight along the
   // passes' direction.
-  const bool alongZ = (hi.y - lo.y) >= (hi.x - lo.x);
   for (int attempt = 0; attempt < 24 && !finished() && !levelOver(); ++attempt) {
     engine::Object* missed = nullptr;
     float nearest = std::numeric_limits<float>::infinity();
