@@ -16,8 +16,10 @@
 #include "game/fields/CreateField.h"
 #include "game/fields/FieldsManager.h"
 #include "game/fields/MainTile.h"
+#include "game/gameplay/FuelGauge.h"
 #include "game/gameplay/GameManager.h"
 #include "game/input/DrivableVehicle.h"
+#include "game/input/FuelSystem.h"
 #include "game/machines/DiskCultivator.h"
 #include "game/machines/FixedAttach.h"
 #include "game/machines/HarvesterController.h"
@@ -69,11 +71,25 @@ bool within(const engine::Object& object, const engine::Object* root) {
 
 // The water's triggers fail a level that drives into them; the scene wires them to the
 // controller's WaterTriggerEnter.
-bool isWater(const engine::Collider& collider) {
+// Which operation a trigger's entries are wired to tells what it is: the water's reach the
+// controller's WaterTriggerEnter, a gas station's zone the fuel gauge's StationEnter.
+bool entersCall(const engine::Collider& collider, std::string_view operation) {
   const auto* detector = collider.object().getComponent<TriggerDetector>();
   if (!detector) return false;
   return std::any_of(detector->Enter.begin(), detector->Enter.end(),
-                     [](const auto& call) { return call.operation == "WaterTriggerEnter"; });
+                     [&](const auto& call) { return call.operation == operation; });
+}
+
+bool isWater(const engine::Collider& collider) { return entersCall(collider, "WaterTriggerEnter"); }
+
+// The worked-ground trail each machine shows exactly while its work runs.
+bool showsWork(const engine::Object& machine) {
+  if (auto* m = machine.getComponent<HarvesterController>()) return active(m->skider);
+  if (auto* m = machine.getComponent<kr_Cultivator>()) return active(m->skider);
+  if (auto* m = machine.getComponent<kr_Seeder>()) return active(m->skider);
+  if (auto* m = machine.getComponent<kr_SprayMachine>()) return active(m->skider);
+  if (auto* m = machine.getComponent<DiskCultivator>()) return !m->Skiders.empty() && active(m->Skiders.front());
+  return false;
 }
 
 }  // namespace
@@ -85,6 +101,8 @@ struct LevelBot::Drive {
   bool stopAtEnd = true;
   /// Game seconds this leg may take at most.
   double limit = 240;
+  /// Breaks off when the tank runs low (not on the way to the station itself).
+  bool watchFuel = true;
 };
 
 LevelBot::LevelBot(Session& session, int level) : session_(session), level_(level) {}
@@ -288,6 +306,7 @@ LevelBot::Outcome LevelBot::follow(const std::vector<glm::vec2>& path, const Dri
   while (true) {
     if (levelOver()) return Outcome::LevelOver;
     if (done && done()) return Outcome::Done;
+    if (drive.watchFuel && !drive.reverse && fuelLow()) return Outcome::LowFuel;
     const double now = session_.world().time().time();
     if (now - started > drive.limit) return Outcome::TimedOut;
     engine::Object* vehicle = driven();
@@ -357,7 +376,7 @@ LevelBot::Outcome LevelBot::hitch(engine::Object& implement) {
     if (route.empty()) route = {rearAxle(), onLine(6)};
     route.push_back(onLine(18));
     Drive toFront{.speed = kRoadSpeed, .stopAtEnd = true};
-    if (Outcome o = follow(route, toFront, nullptr); o == Outcome::LevelOver) return o;
+    if (Outcome o = follow(route, toFront, nullptr); o == Outcome::LevelOver || o == Outcome::LowFuel) return o;
     stop();
   }
   Drive back{.speed = kHitchSpeed, .reverse = true, .stopAtEnd = false, .limit = 60};
@@ -426,10 +445,15 @@ LevelBot::Outcome LevelBot::workField() {
     width = std::max(width, c->shape().size.x * std::fabs(c->object().transform().lossyScale().x));
   }
 
-  // Switch the work on with the task button, as the player does.
-  engine::Object* task = gm.taskButton.get() ? &gm.taskButton->object() : nullptr;
-  if (!pressButton(task)) return Outcome::Stuck;
-  step();
+  // Switch the work on with the task button, as the player does; on a second visit (after a
+  // detour to the pumps) only when the machine's worked-ground trail shows it idle, since the
+  // trail is only sure to follow the work once the work has been switched.
+  if (switchedOn_.get() != machine || !showsWork(*machine)) {
+    switchedOn_.reset(machine);
+    engine::Object* task = gm.taskButton.get() ? &gm.taskButton->object() : nullptr;
+    if (!pressButton(task)) return Outcome::Stuck;
+    step();
+  }
 
   const int checkpoint = gm.incr;
   auto finished = [&] { return gm.incr != checkpoint; };
@@ -468,7 +492,7 @@ LevelBot::Outcome LevelBot::workField() {
   path.insert(path.end(), pattern.begin(), pattern.end());
   Drive work{.speed = kWorkSpeed, .stopAtEnd = true, .limit = static_cast<double>(gm.leveldata.levelTime)};
   Outcome o = follow(path, work, finished);
-  if (o == Outcome::LevelOver || (o == Outcome::Done && finished())) return o;
+  if (o == Outcome::LevelOver || o == Outcome::LowFuel || (o == Outcome::Done && finished())) return o;
 
   // Go back for the tiles the pattern missed, nearest first, each crossed straight along the
   // passes' direction.
@@ -491,10 +515,47 @@ LevelBot::Outcome LevelBot::workField() {
     entry[alongZ ? 1 : 0] = edge - axis[alongZ ? 1 : 0] * headland;
     exit[alongZ ? 1 : 0] = far + axis[alongZ ? 1 : 0] * headland;
     o = follow({rearAxle(), entry, exit}, work, finished);
-    if (o == Outcome::LevelOver) return o;
+    if (o == Outcome::LevelOver || o == Outcome::LowFuel) return o;
   }
   stop();
   return finished() ? Outcome::Done : Outcome::Stuck;
+}
+
+engine::Object* LevelBot::nearestStation() const {
+  engine::Object* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (engine::Collider* c : session_.world().findAll<engine::Collider>()) {
+    if (!c->isTrigger || !c->isActiveAndEnabled() || !entersCall(*c, "StationEnter")) continue;
+    const float d = glm::length(flat(c->object()) - rearAxle());
+    if (d < bestDistance) bestDistance = d, best = &c->object();
+  }
+  return best;
+}
+
+bool LevelBot::fuelLow() const {
+  const auto* tank = driven() ? driven()->getComponent<FuelSystem>() : nullptr;
+  engine::Object* station = tank ? nearestStation() : nullptr;
+  if (!station) return false;
+  // The tank burns fuelConsumptionRate a second with a pedal down; allow for a winding way
+  // there at towing speed, and some to spare.
+  const float way = glm::length(flat(*station) - rearAxle()) * 1.6f / kHaulSpeed;
+  return tank->startFuel < way * tank->fuelConsumptionRate + 8;
+}
+
+LevelBot::Outcome LevelBot::refuel() {
+  engine::Object* station = nearestStation();
+  auto* gauge = session_.world().findFirst<FuelGauge>();
+  if (!station || !gauge) return Outcome::Stuck;
+  NavGrid grid = obstacles(hitched() ? 2.8f : 2.2f, nullptr);
+  std::vector<glm::vec2> route = grid.route(rearAxle(), flat(*station));
+  if (route.empty()) route = {rearAxle(), flat(*station)};
+  Drive drive{.speed = hitched() ? kHaulSpeed : kRoadSpeed, .stopAtEnd = true, .watchFuel = false};
+  Outcome o = follow(route, drive, [&] { return gauge->atStation() && glm::length(flat(*station) - rearAxle()) < 4; });
+  stop();
+  if (o == Outcome::LevelOver) return o;
+  if (!gauge->atStation() || !pressButton(gauge->refuelButton.get())) return Outcome::Stuck;
+  step();
+  return Outcome::Done;
 }
 
 LevelBot::Outcome LevelBot::clearCheckpoint(int checkpoint) {
@@ -543,6 +604,15 @@ LevelBot::Result LevelBot::play() {
       break;
     }
     const Outcome o = clearCheckpoint(current);
+    if (o == Outcome::LowFuel) {
+      // A detour to the pumps is no failed try.
+      --tries;
+      if (refuel() != Outcome::Done) {
+        trouble = "the bot could not refuel";
+        break;
+      }
+      continue;
+    }
     if (o == Outcome::Stuck || o == Outcome::TimedOut) {
       // Back off a little before the next try.
       hold(speed() >= 0 ? -0.6f : 0.6f, 0);

@@ -12,11 +12,14 @@
 //   a field checkpoint     switches the machine on and works the first field back and forth at
 //                          the machine's working width, then goes back for any tile it missed
 //
+// A tank that runs low on the way is filled at the nearest gas station first, as a player would.
+//
 // A level is won when the complete panel shows, the cash grew by the level's reward and the next
 // level was unlocked (up to the last level there is). What it sees of the world it reads as a
 // player's eyes would (where things are, which tiles are worked); it never writes game state.
 
 #include "app/bot/PurePursuit.h"
+#include "engine/core/Ref.h"
 
 #include <glm/vec2.hpp>
 
@@ -27,7 +30,7 @@
 
 namespace engine {
 class Object;
-}
+}  // namespace engine
 class GameManager;
 class NavGrid;
 class MainTile;
@@ -60,7 +63,7 @@ class LevelBot {
 
  private:
   struct Drive;
-  enum class Outcome { Done, LevelOver, Stuck, TimedOut };
+  enum class Outcome { Done, LevelOver, Stuck, TimedOut, LowFuel };
 
   // The run.
   void prepareStore();
@@ -93,12 +96,20 @@ class LevelBot {
   Outcome haul();
   Outcome workField();
   Outcome clearCheckpoint(int checkpoint);
+  /// The gas station's zone nearest the vehicle, or null when the scene has none.
+  engine::Object* nearestStation() const;
+  /// The tank is low enough that the way to the nearest station may take the rest of it.
+  bool fuelLow() const;
+  /// Drives (towing whatever is hitched) into the nearest station and presses REFUEL.
+  Outcome refuel();
 
   Session& session_;
   int level_;
   PurePursuit::Geometry geometry_;
   float rearAxleZ_ = 0;
   double startTime_ = 0;
+  /// The machine the bot last switched on.
+  engine::Ref<engine::Object> switchedOn_;
 };
 
 }  // namespace furrow
