@@ -1,8 +1,10 @@
 #include "game/market/MarketComponents.h"
 
 #include "engine/reflect/ComponentRegistry.h"
+#include "game/market/MarketPlace.h"
 #include "game/market/StockManager.h"
 
 void registerMarketComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<StockManager>("StockManager");
+  registry.registerComponent<MarketPlace>("MarketPlace");
 }

@@ -1,17 +1,25 @@
 // The gameplay scene's market as shipped: the trading places the rest of the game looks up by
-// name stand in the world, the price-event table refers to what the warehouses trade, and the
-// HUD button opens the price board, whose other page is the farm's stock.
+// name stand in the world, each with the zone of its market place, the farm has its hopper, the
+// price-event table refers to what the warehouses trade, and the HUD button opens the price
+// board, whose other page is the farm's stock.
 
 #include "game/ShippedWorld.h"
 
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/Spawn.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/reflect/Json.h"
 #include "engine/ui/Text.h"
+#include "game/cargo/StroageHopper.h"
+#include "game/cargo/Trolly.h"
 #include "game/common/CoroutineHandler.h"
+#include "game/market/MarketPlace.h"
 #include "game/market/MissionsData.h"
 #include "game/market/StockManager.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -53,6 +61,60 @@ TEST_F(ShippedMarket, TheWarehousesIncludeThePlacesTheMapNamesAndStandInTheWorld
   for (const char* needed : {"Railway Station", "OilFactory", "WindFactory", "DairyForm", "Inn"}) {
     EXPECT_TRUE(names.count(needed)) << needed;
   }
+}
+
+TEST_F(ShippedMarket, EveryWarehouseHasAMarketZoneBesideItsPlaceAndTheFarmAHopper) {
+  const StockManager& sm = start();
+  const std::vector<MarketPlace*> markets = world.findAll<MarketPlace>(true);
+  ASSERT_EQ(markets.size(), sm.Warehouses.size());
+  for (std::size_t i = 0; i < sm.Warehouses.size(); ++i) {
+    const Warehouse& w = sm.Warehouses[i];
+    SCOPED_TRACE(w.PlaceName);
+    const auto served = std::find_if(markets.begin(), markets.end(),
+                                     [&](const MarketPlace* m) { return m->Index == static_cast<int>(i); });
+    ASSERT_NE(served, markets.end());
+    EXPECT_EQ((*served)->PlaceName, w.PlaceName);
+    EXPECT_EQ((*served)->_StockManager.get(), &sm);
+    const glm::vec3 zone = (*served)->transform().position();
+    EXPECT_LT(glm::distance(zone, w.location->transform().position()), 12.f) << "in front of the signpost";
+  }
+  const StroageHopper* hopper = find("Farm/Hopper").getComponent<StroageHopper>();
+  ASSERT_TRUE(hopper);
+  EXPECT_EQ(hopper->_stockManager.get(), &sm);
+  EXPECT_LT(glm::distance(hopper->transform().position(), find("Farm/Silo").transform().position()), 10.f);
+}
+
+TEST_F(ShippedMarket, AZoneAndTheHopperEachFollowATrolleyStandingInThem) {
+  StockManager& sm = start();
+  engine::Object* spawned = engine::spawnTemplate(world, "Trolley");
+  ASSERT_TRUE(spawned);
+  const Trolly* trolley = spawned->getComponent<Trolly>();
+  engine::RigidBody& body = *spawned->getComponent<engine::RigidBody>();
+  const MarketPlace& inn = *find("MarketPlaces/Inn").getComponent<MarketPlace>();
+  const StroageHopper& hopper = *find("Farm/Hopper").getComponent<StroageHopper>();
+  // The trolley's bed, which carries the contact collider, stands 2.5 m behind its root.
+  const auto standAt = [&](const engine::Object& place) {
+    body.teleport(place.transform().position() + glm::vec3(0, 0.62f, 2.5f), glm::quat(1, 0, 0, 0));
+    world.runFrames(25, 0.02);
+  };
+
+  standAt(inn.object());
+  EXPECT_TRUE(inn.isTrailer);
+  EXPECT_EQ(inn.TempTrolly.get(), trolley);
+  EXPECT_FALSE(hopper.hasTrailer());
+
+  standAt(hopper.object());
+  EXPECT_FALSE(inn.isTrailer) << "it left the zone";
+  EXPECT_EQ(inn.TempTrolly.get(), nullptr);
+  EXPECT_TRUE(hopper.hasTrailer());
+  EXPECT_EQ(hopper.trolley(), trolley);
+  EXPECT_TRUE(hopper.stockWasEmpty()) << "a first run has no wheat";
+
+  sm.AddtoMySilo(static_cast<int>(ProductNames::Wheat), 40);
+  standAt(inn.object());
+  EXPECT_FALSE(hopper.hasTrailer());
+  standAt(hopper.object());
+  EXPECT_FALSE(hopper.stockWasEmpty());
 }
 
 TEST_F(ShippedMarket, ThePriceEventTableNamesWarehousesThatTradeItsProducts) {

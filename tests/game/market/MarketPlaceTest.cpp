@@ -1,0 +1,147 @@
+// The market place: the warehouse it serves, the trolley in its zone as its relay reports the
+// zone's contacts, and which products its warehouse buys.
+
+#include "game/market/MarketFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/cargo/Trolly.h"
+#include "game/market/MarketPlace.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using markettest::product;
+
+class MarketPlaceTest : public markettest::MarketTest {
+ protected:
+  /// A market place for `placeName` over a started stock manager with `warehouses`, started by
+  /// one frame; `sceneIndex` is the Index the scene gives it.
+  MarketPlace& market(const std::string& placeName, std::vector<Warehouse> warehouses, int sceneIndex = 0) {
+    StockManager& sm = start(std::move(warehouses));
+    MarketPlace& m = world.createObject("MarketPlace").addComponent<MarketPlace>();
+    m.PlaceName = placeName;
+    m._StockManager = &sm;
+    m.Index = sceneIndex;
+    frame();
+    return m;
+  }
+  /// A collider named `name`, on `owner` when one is given.
+  engine::Collider& collider(const std::string& name, engine::Object* owner = nullptr) {
+    engine::Object& o = world.createObject(name, owner ? &owner->transform() : nullptr);
+    return o.addComponent<engine::BoxCollider>();
+  }
+  /// A trolley and its bed's collider two levels below it, as the template's colliders sit.
+  engine::Collider& trolleyCollider(const std::string& name, Trolly*& trolley) {
+    engine::Object& root = world.createObject(name);
+    trolley = &root.addComponent<Trolly>();
+    return collider("Trailler", &world.createObject("Bed", &root.transform()));
+  }
+  std::string note() const { return message->text; }
+
+  const std::vector<Warehouse> places_{
+      {"Railway Station", {product(ProductNames::Wheat, 120)}, {}},
+      {"Inn", {product(ProductNames::Meat, 200)}, {}},
+      {"Inn", {product(ProductNames::Milk, 140)}, {}},
+  };
+};
+
+TEST_F(MarketPlaceTest, ItServesTheFirstWarehouseOfItsExactNameAndKeepsTheScenesIndexOtherwise) {
+  struct Case {
+    const char* name;
+    int index;
+  };
+  const Case cases[] = {
+      {"Inn", 1},              // the first of two warehouses of that name
+      {"Railway Station", 0},  // the scene's 2 is replaced even by 0
+      {"inn", 2},              // names are compared case and all
+      {"Inn ", 2},
+      {"", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.destroyAll();
+    buildMessagePanel();
+    engine::LogCapture log;
+    EXPECT_EQ(market(c.name, places_, 2).Index, c.index);
+    EXPECT_EQ(log.contains("no warehouse is named", engine::LogLevel::Warning), c.index == 2);
+  }
+}
+
+TEST_F(MarketPlaceTest, TheTrolleyReportedLastIsTrackedAndAnyTrolleyLeavingClearsIt) {
+  MarketPlace& m = market("Inn", places_);
+  Trolly* first = nullptr;
+  Trolly* second = nullptr;
+  engine::Collider& a = trolleyCollider("TrolleyA", first);
+  engine::Collider& b = trolleyCollider("TrolleyB", second);
+  engine::Object& tractor = world.createObject("Tractor");
+  engine::Collider& stranger = collider("Trailler", &tractor);
+
+  m.ReceiverEnter(a);
+  EXPECT_TRUE(m.isTrailer);
+  EXPECT_EQ(m.TempTrolly.get(), first);
+  m.ReceiverEnter(b);
+  m.ReceiverStay(a);
+  EXPECT_EQ(m.TempTrolly.get(), first) << "the stay reported last wins";
+
+  // Colliders on no trolley change nothing, whatever they are called.
+  m.ReceiverEnter(stranger);
+  m.ReceiverStay(stranger);
+  m.ReceiverExit(stranger);
+  EXPECT_TRUE(m.isTrailer);
+  EXPECT_EQ(m.TempTrolly.get(), first);
+
+  // B leaves while A is still inside: the zone forgets A until A's next stay.
+  m.ReceiverExit(b);
+  EXPECT_FALSE(m.isTrailer);
+  EXPECT_EQ(m.TempTrolly.get(), nullptr);
+  m.ReceiverStay(a);
+  EXPECT_TRUE(m.isTrailer);
+  EXPECT_EQ(m.TempTrolly.get(), first);
+
+  world.destroy(first->object());
+  frame();
+  EXPECT_EQ(m.TempTrolly.get(), nullptr) << "a trolley that is gone is not held";
+}
+
+TEST_F(MarketPlaceTest, ItFindsAKindsPositionInItsWarehouseAndTellsThePlayerOfOneItDoesNotBuy) {
+  struct Case {
+    ProductNames kind;
+    bool buys;
+    int index;
+    const char* note;
+  };
+  const char* refused = "Sorry we don't accept that type of product";
+  const Case cases[] = {
+      {ProductNames::Wheat, true, 1, ""},
+      {ProductNames::Corn, true, 0, ""},
+      {ProductNames::Milk, false, 0, refused},
+      {ProductNames::Null, false, 0, ""},
+  };
+  MarketPlace& m = market("Silo", {{"Inn", {product(ProductNames::Meat, 200)}, {}},
+                                   {"Silo",
+                                    {product(ProductNames::Corn, 100), product(ProductNames::Wheat, 120),
+                                     product(ProductNames::Wheat, 90)},
+                                    {}}});
+  ASSERT_EQ(m.Index, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ProductName(c.kind));
+    message->text.clear();
+    int index = 7;
+    EXPECT_EQ(m.checkingProductAvailble(c.kind, index), c.buys);
+    EXPECT_EQ(index, c.index);
+    EXPECT_EQ(note(), c.note);
+  }
+
+  // An Index that names no warehouse buys nothing rather than reading past the list.
+  m.Index = 5;
+  message->text.clear();
+  int index = 7;
+  EXPECT_FALSE(m.checkingProductAvailble(ProductNames::Wheat, index));
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(note(), refused);
+}
+
+}  // namespace
