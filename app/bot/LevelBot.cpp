@@ -113,8 +113,11 @@ LevelBot::~LevelBot() {
 }
 
 std::string LevelBot::describe(const Result& r) {
-  if (r.won) return fmt::format("level {}: won in {:.1f} s, reward {}, {}", r.level, r.seconds, r.reward, r.reason);
-  return fmt::format("level {}: failed after {:.1f} s, reward {}: {}", r.level, r.seconds, r.reward, r.reason);
+  if (r.won) {
+    return fmt::format("level {}: won in {:.1f} s of {}, reward {}, {}", r.level, r.seconds, r.limit, r.reward, r.reason);
+  }
+  return fmt::format("level {}: failed after {:.1f} s of {}, reward {}: {}", r.level, r.seconds, r.limit, r.reward,
+                     r.reason);
 }
 
 void LevelBot::prepareStore() {
@@ -372,9 +375,14 @@ LevelBot::Outcome LevelBot::hitch(engine::Object& implement) {
   const bool lined = glm::dot(heading(*vehicle), out) > 0.97f && across < 0.5f && along > hookBehind - 0.5f;
   if (!lined) {
     NavGrid grid = obstacles(2.2f, nullptr);
-    std::vector<glm::vec2> route = grid.route(rearAxle(), onLine(6));
-    if (route.empty()) route = {rearAxle(), onLine(6)};
-    route.push_back(onLine(18));
+    // The straight run-up in front of the drawbar: as long as the ground there is free, up to
+    // 18 m, so the tractor is straight before it backs.
+    const NavGrid lane = obstacles(1.2f, &implement);
+    float runUp = 18;
+    while (runUp > 8 && !lane.clear(onLine(1), onLine(runUp))) runUp -= 1;
+    std::vector<glm::vec2> route = grid.route(rearAxle(), onLine(runUp / 3));
+    if (route.empty()) route = {rearAxle(), onLine(runUp / 3)};
+    route.push_back(onLine(runUp));
     Drive toFront{.speed = kRoadSpeed, .stopAtEnd = true};
     if (Outcome o = follow(route, toFront, nullptr); o == Outcome::LevelOver || o == Outcome::LowFuel) return o;
     stop();
@@ -584,6 +592,7 @@ LevelBot::Result LevelBot::play() {
   }
   GameManager& gm = manager();
   const int levels = static_cast<int>(gm.levelProperties.size());
+  result.limit = gm.leveldata.levelTime;
   std::string trouble;
   // Each checkpoint gets a few tries: a route that ends against something is planned again from
   // where the vehicle stands.

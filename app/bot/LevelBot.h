@@ -46,6 +46,8 @@ class LevelBot {
     bool won = false;
     /// Seconds of game time from the OK of the description panel to the end.
     double seconds = 0;
+    /// The level's time limit, seconds.
+    int limit = 0;
     /// Cash gained.
     int reward = 0;
     std::string reason;
@@ -57,8 +59,8 @@ class LevelBot {
   ~LevelBot();
 
   Result play();
-  /// One line: "level 5: won in 212.4 s, reward 500, level 6 unlocked" or "level 2: failed
-  /// after 14.0 s, reward 0: the vehicle went into the water".
+  /// One line: "level 5: won in 94.6 s of 420, reward 500, level 6 unlocked" or "level 2:
+  /// failed after 14.0 s of 240, reward 0: the vehicle went into the water".
   static std::string describe(const Result& result);
 
  private:
