@@ -146,7 +146,10 @@ bool LevelBot::loadLevel(std::string& problem) {
     return false;
   }
   startTime_ = world.time().time();
-  // The machine hooks and the vehicle's geometry for steering.
+  for (engine::Collider* c : world.findAll<engine::Collider>()) {
+    if (c->isTrigger && entersCall(*c, "StationEnter")) stations_.emplace_back(&c->object());
+  }
+  // The driven vehicle's wheelbase and steering lock, for the pursuit.
   if (auto* vehicle = driven() ? driven()->getComponent<DrivableVehicle>() : nullptr) {
     float front = -std::numeric_limits<float>::infinity(), rear = 0;
     int rears = 0;
@@ -264,6 +267,11 @@ NavGrid LevelBot::obstacles(float clearance, const engine::Object* ignore) const
       blocks.push_back({xz(centre), glm::vec2(size.x, size.z) / 2.0f, o.transform().eulerAngles().y, false});
     } else if (shape.kind == engine::ShapeDesc::Kind::Mesh) {
       continue;  // ground meshes
+    } else if (shape.kind != engine::ShapeDesc::Kind::Sphere && shape.axis != 1) {
+      // A cylinder or capsule lying down (a bale on its side): its footprint is a rectangle.
+      const float radius = shape.size.x * std::fabs(scale.y), length = shape.size.y * std::fabs(scale[shape.axis]);
+      const glm::vec2 half = shape.axis == 0 ? glm::vec2(length / 2, radius) : glm::vec2(radius, length / 2);
+      blocks.push_back({xz(centre), half, o.transform().eulerAngles().y, false});
     } else {
       blocks.push_back({xz(centre), glm::vec2(shape.size.x * std::max(std::fabs(scale.x), std::fabs(scale.z))), 0, true});
     }
@@ -532,10 +540,10 @@ LevelBot::Outcome LevelBot::workField() {
 engine::Object* LevelBot::nearestStation() const {
   engine::Object* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (engine::Collider* c : session_.world().findAll<engine::Collider>()) {
-    if (!c->isTrigger || !c->isActiveAndEnabled() || !entersCall(*c, "StationEnter")) continue;
-    const float d = glm::length(flat(c->object()) - rearAxle());
-    if (d < bestDistance) bestDistance = d, best = &c->object();
+  for (const engine::Ref<engine::Object>& station : stations_) {
+    if (!active(station)) continue;
+    const float d = glm::length(flat(*station) - rearAxle());
+    if (d < bestDistance) bestDistance = d, best = station.get();
   }
   return best;
 }

@@ -110,6 +110,8 @@ class LevelBot {
   PurePursuit::Geometry geometry_;
   float rearAxleZ_ = 0;
   double startTime_ = 0;
+  /// The gas stations' zones.
+  std::vector<engine::Ref<engine::Object>> stations_;
   /// The machine the bot last switched on.
   engine::Ref<engine::Object> switchedOn_;
 };
