@@ -24,6 +24,7 @@
 #include "game/persistence/Store.h"
 #include "packages/adverts/AdvertComponents.h"
 #include "packages/adverts/LocalAdService.h"
+#include "packages/skidmarks/SkidMarksComponents.h"
 #include "packages/vehicle/VehicleComponents.h"
 
 namespace furrow {
@@ -82,6 +83,7 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   registerEngineComponents(s->assets_->components());
   vehicle::registerVehicleComponents(s->assets_->components());
   adverts::registerAdvertComponents(s->assets_->components());
+  skidmarks::registerSkidMarksComponents(s->assets_->components());
   registerGameComponents(s->assets_->components());
   engine::registerSceneFiles(world, *s->assets_);
   s->ui_->setTextureSource([assets = s->assets_.get()](std::string_view name) { return assets->texture(name); });

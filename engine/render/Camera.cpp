@@ -1,9 +1,48 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Fields.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
 
 namespace engine {
+
+std::shared_ptr<Texture> Camera::targetTexture() {
+  if (!rendersToTexture()) return nullptr;
+  const int w = std::min(targetWidth, Texture::kMaxSize), h = std::min(targetHeight, Texture::kMaxSize);
+  if ((w != targetWidth || h != targetHeight) && !warnedSize_) {
+    logWarning("Camera on '{}': target size {}x{} is larger than {} a side; rendering at {}x{}", object().path(),
+               targetWidth, targetHeight, Texture::kMaxSize, w, h);
+    warnedSize_ = true;
+  }
+  if (!target_) target_ = std::make_shared<Texture>();
+  if (target_->width() != w || target_->height() != h) {
+    *target_ = Texture::renderTarget(w, h);
+    target_->name = object().path() + " picture";
+    targetRemade_ = true;
+  }
+  return target_;
+}
+
+bool Camera::renderDue() {
+  if (targetRemade_ || ++framesSinceRender_ >= renderInterval) {
+    targetRemade_ = false;
+    framesSinceRender_ = 0;
+    return true;
+  }
+  return false;
+}
+
+float Camera::aspect(float screenAspect) const {
+  if (!rendersToTexture()) return screenAspect;
+  return static_cast<float>(std::min(targetWidth, Texture::kMaxSize)) / static_cast<float>(std::min(targetHeight, Texture::kMaxSize));
+}
+
+std::optional<glm::vec3> Camera::worldToViewport(const glm::vec3& point, float screenAspect) const {
+  return view().worldToViewport(point, aspect(screenAspect));
+}
 
 CameraView Camera::view() const {
   CameraView v;
@@ -33,6 +72,7 @@ Camera* Camera::mainOf(const std::vector<Camera*>& cameras) {
   Camera* tagged = nullptr;
   Camera* any = nullptr;
   for (Camera* c : cameras) {
+    if (c->rendersToTexture()) continue;
     if (!any || c->depth > any->depth) any = c;
     if (c->object().compareTag(kMainTag) && (!tagged || c->depth > tagged->depth)) tagged = c;
   }
@@ -46,6 +86,9 @@ void Camera::describe(Fields& f) {
   f("clearColour", clearColour);
   f("useSky", useSky);
   f("depth", depth);
+  f("targetWidth", targetWidth);
+  f("targetHeight", targetHeight);
+  f("renderInterval", renderInterval);
 }
 
 }  // namespace engine

@@ -33,12 +33,18 @@ CameraView::Ray CameraView::screenRay(float x, float y, int width, int height) c
 }
 
 std::optional<glm::vec3> CameraView::worldToScreen(const glm::vec3& point, int width, int height) const {
+  std::optional<glm::vec3> v = worldToViewport(point, aspectOf(width, height));
+  if (!v) return std::nullopt;
+  return glm::vec3(v->x * static_cast<float>(width), v->y * static_cast<float>(height), v->z);
+}
+
+std::optional<glm::vec3> CameraView::worldToViewport(const glm::vec3& point, float aspect) const {
   glm::vec3 local = glm::conjugate(rotation) * (point - position);
   if (local.z <= 0) return std::nullopt;
   float t = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
-  float ndcX = local.x / (local.z * t * aspectOf(width, height));
+  float ndcX = local.x / (local.z * t * std::max(aspect, 1e-4f));
   float ndcY = local.y / (local.z * t);
-  return glm::vec3((ndcX + 1.0f) * 0.5f * static_cast<float>(width), (1.0f - ndcY) * 0.5f * static_cast<float>(height), local.z);
+  return glm::vec3((ndcX + 1.0f) * 0.5f, (1.0f - ndcY) * 0.5f, local.z);
 }
 
 }  // namespace engine

@@ -35,6 +35,10 @@ struct CameraView {
   /// The pixel (origin top-left) where a world point appears, and its distance along the view
   /// direction; nothing for points behind the camera.
   std::optional<glm::vec3> worldToScreen(const glm::vec3& point, int width, int height) const;
+  /// Where a world point appears across a view of `aspect` = width / height: x from 0 at the left
+  /// edge to 1 at the right, y from 0 at the top to 1 at the bottom (beyond them: off the view),
+  /// and its distance along the view direction; nothing for points behind the camera.
+  std::optional<glm::vec3> worldToViewport(const glm::vec3& point, float aspect) const;
 };
 
 }  // namespace engine

@@ -17,7 +17,8 @@ class Material;
 class Mesh;
 class Texture;
 
-struct FrameList {
+/// One view of the 3D scene: where it is seen from, and what it draws.
+struct FrameView {
   /// One sub-mesh with its material.
   struct MeshDraw {
     const Mesh* mesh;
@@ -30,6 +31,22 @@ struct FrameList {
     std::size_t first, count;
     const Material* material;
   };
+
+  FrameSettings settings;
+  std::vector<MeshDraw> meshes;
+  std::vector<Billboard> billboards;
+  std::vector<ParticleBatch> particleBatches;
+
+  void clear();
+};
+
+/// A view drawn into a render target (Texture::renderTarget) rather than the screen.
+struct TargetView : FrameView {
+  const Texture* target = nullptr;
+};
+
+/// The screen's view, the 2D quads drawn over it, and the views drawn into textures before it.
+struct FrameList : FrameView {
   /// A run of `quadVertices` (four per quad) drawn with one texture (null: white) and scissor.
   struct QuadBatch {
     std::size_t first, count;
@@ -37,12 +54,10 @@ struct FrameList {
     std::optional<PixelRect> scissor;
   };
 
-  FrameSettings settings;
-  std::vector<MeshDraw> meshes;
-  std::vector<Billboard> billboards;
-  std::vector<ParticleBatch> particleBatches;
   std::vector<QuadVertex> quadVertices;
   std::vector<QuadBatch> quadBatches;
+  /// In the order they were begun; all are drawn before the screen, so its quads can show them.
+  std::vector<TargetView> targets;
 
   void clear();
 };

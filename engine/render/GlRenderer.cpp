@@ -19,7 +19,7 @@ namespace {
 // certainly current. Once the renderer is gone the context may be too, and names are dropped.
 struct Garbage {
   bool alive = true;
-  std::vector<GLuint> buffers, arrays, textures;
+  std::vector<GLuint> buffers, arrays, textures, framebuffers, renderbuffers;
 };
 
 struct GlMesh final : GpuData {
@@ -47,6 +47,22 @@ struct GlTexture final : GpuData {
 
   ~GlTexture() override {
     if (garbage->alive) garbage->textures.push_back(name);
+  }
+};
+
+// A render target's colour texture, with the depth buffer and framebuffer it is drawn through.
+struct GlTarget final : GpuData {
+  std::shared_ptr<Garbage> garbage;
+  GLuint colour = 0, depth = 0, framebuffer = 0;
+  int width = 0, height = 0;
+  /// The framebuffer is incomplete: the target is shown blank and never drawn into.
+  bool broken = false;
+
+  ~GlTarget() override {
+    if (!garbage->alive) return;
+    garbage->textures.push_back(colour);
+    garbage->renderbuffers.push_back(depth);
+    garbage->framebuffers.push_back(framebuffer);
   }
 };
 
@@ -112,6 +128,11 @@ struct GlRenderer::State {
   std::size_t quadIndexCapacity = 0;
   std::vector<ParticleVertex> particleScratch;
   std::vector<std::uint32_t> order;
+  std::vector<const FrameList::MeshDraw*> transparent;
+  /// The render target being drawn into, which its own draws must not sample, and its framebuffer
+  /// (0: the screen's).
+  const Texture* drawingInto = nullptr;
+  GLuint boundFramebuffer = 0;
   int frameWidth = 0, frameHeight = 0;
   bool frameDrawn = false;
   bool reportedGlError = false;
@@ -133,9 +154,13 @@ struct GlRenderer::State {
     if (!g.arrays.empty()) glDeleteVertexArrays(static_cast<GLsizei>(g.arrays.size()), g.arrays.data());
     if (!g.buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(g.buffers.size()), g.buffers.data());
     if (!g.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    if (!g.framebuffers.empty()) glDeleteFramebuffers(static_cast<GLsizei>(g.framebuffers.size()), g.framebuffers.data());
+    if (!g.renderbuffers.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(g.renderbuffers.size()), g.renderbuffers.data());
     g.arrays.clear();
     g.buffers.clear();
     g.textures.clear();
+    g.framebuffers.clear();
+    g.renderbuffers.clear();
   }
 
   bool build(std::string& error) {
@@ -289,8 +314,14 @@ struct GlRenderer::State {
 
   void bindTexture(const Texture* texture) {
     glActiveTexture(GL_TEXTURE0);
-    if (!texture || texture->empty()) {
+    if (!texture || texture->empty() || texture == drawingInto) {
       glBindTexture(GL_TEXTURE_2D, white);
+      return;
+    }
+    if (texture->isRenderTarget()) {
+      GlTarget& t = targetData(*texture);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, t.broken ? white : t.colour);
       return;
     }
     auto* data = dynamic_cast<GlTexture*>(texture->gpuData());
@@ -328,6 +359,52 @@ struct GlRenderer::State {
     applySampling(*texture, *data, false);
   }
 
+  // Render targets. Each keeps its GL objects in its GpuData, sized to the texture: storage is
+  // made again when the size changes, and starts cleared to transparent black. Leaves the
+  // framebuffer being drawn into bound, and the scissor test off.
+  GlTarget& targetData(const Texture& texture) {
+    auto* data = dynamic_cast<GlTarget*>(texture.gpuData());
+    if (!data || data->garbage != garbage) {
+      auto fresh = std::make_unique<GlTarget>();
+      fresh->garbage = garbage;
+      glGenTextures(1, &fresh->colour);
+      glGenRenderbuffers(1, &fresh->depth);
+      glGenFramebuffers(1, &fresh->framebuffer);
+      data = fresh.get();
+      texture.setGpuData(std::move(fresh));
+    }
+    if (data->width == texture.width() && data->height == texture.height()) return *data;
+    data->width = texture.width();
+    data->height = texture.height();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, data->colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const GLint filter = texture.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // A picture has no outside to repeat into (and OpenGL ES needs clamping on odd sizes anyway).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, data->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, data->width, data->height);
+    glBindFramebuffer(GL_FRAMEBUFFER, data->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, data->colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, data->depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    data->broken = status != GL_FRAMEBUFFER_COMPLETE;
+    if (data->broken) {
+      logError("render target '{}' ({}x{}) cannot be drawn into (framebuffer status 0x{:x}); it shows blank",
+               texture.name, data->width, data->height, status);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, boundFramebuffer);
+    return *data;
+  }
+
   static void applySampling(const Texture& t, GlTexture& data, bool force) {
     if (!force && data.filter == t.filter && data.wrap == t.wrap) return;
     GLint filter = t.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
@@ -362,11 +439,11 @@ struct GlRenderer::State {
     bindTexture(m.texture.get());
   }
 
-  void drawSky(const FrameSettings& f, float aspect) {
+  void drawSky(const FrameSettings& f, const glm::mat4& projection) {
     const Material& m = *f.sky;
     glm::mat4 view = f.camera.viewMatrix();
     view[3] = glm::vec4(0, 0, 0, 1);
-    glm::mat4 inverse = glm::inverse(f.camera.projectionMatrix(aspect) * view);
+    glm::mat4 inverse = glm::inverse(projection * view);
     sky->use();
     glUniformMatrix4fv(sky->uniform("u_inverseViewRotation"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform4fv(sky->uniform("u_colour"), 1, glm::value_ptr(m.colour));
@@ -401,7 +478,7 @@ struct GlRenderer::State {
                    reinterpret_cast<void*>(offset * sizeof(std::uint32_t)));
   }
 
-  void drawParticles(const FrameList& frame) {
+  void drawParticles(const FrameView& frame) {
     const CameraView& cam = frame.settings.camera;
     glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0);
     glm::vec3 up = cam.rotation * glm::vec3(0, 1, 0);
@@ -458,6 +535,8 @@ struct GlRenderer::State {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.quadVertices.size() * sizeof(QuadVertex)),
                  frame.quadVertices.data(), GL_STREAM_DRAW);
     for (const auto& batch : frame.quadBatches) {
+      // First, since binding a render target for the first time clears it with the scissor off.
+      bindTexture(batch.texture);
       if (batch.scissor) {
         const PixelRect& s = *batch.scissor;
         glEnable(GL_SCISSOR_TEST);
@@ -466,7 +545,6 @@ struct GlRenderer::State {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      bindTexture(batch.texture);
       glBindVertexArray(quadVao);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count / 4 * 6), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(batch.first / 4 * 6 * sizeof(std::uint32_t)));
@@ -474,15 +552,15 @@ struct GlRenderer::State {
     glDisable(GL_SCISSOR_TEST);
   }
 
-  void render(const FrameList& frame) {
-    collectGarbage();
-    int width = platform.width(), height = platform.height();
-    frameDrawn = false;
-    if (width <= 0 || height <= 0) return;
-    const FrameSettings& f = frame.settings;
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
+  // One view of the scene into the bound framebuffer, `width` x `height` pixels. A view drawn
+  // into a texture is drawn upside down, because GL's first row is the bottom one and a texture's
+  // is its top (Texture.h); the mirror turns the fronts' winding round with it.
+  void drawView(const FrameView& view, int width, int height, bool intoTexture) {
+    const FrameSettings& f = view.settings;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    glm::mat4 projection = f.camera.projectionMatrix(aspect);
+    if (intoTexture) projection = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) * projection;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -491,23 +569,24 @@ struct GlRenderer::State {
     glm::vec4 clear = f.sky ? f.sky->colour : f.clearColour;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (f.sky) drawSky(f, aspect);
+    if (f.sky) drawSky(f, projection);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glFrontFace(GL_CW);  // see Mesh.h: fronts are clockwise, and the view's mirror keeps that on screen
+    // See Mesh.h: fronts are clockwise, and the view's mirror keeps that on screen.
+    glFrontFace(intoTexture ? GL_CCW : GL_CW);
     glCullFace(GL_BACK);
     // Straight alpha for colour; destination alpha only ever rises, so screenshots stay opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glVertexAttrib4f(1, 0, 1, 0, 0);
     glVertexAttrib4f(3, 1, 1, 1, 1);
 
-    glm::mat4 viewProjection = f.camera.projectionMatrix(aspect) * f.camera.viewMatrix();
+    const glm::mat4 viewProjection = projection * f.camera.viewMatrix();
     for (const Surface* s : {&*lit, &*unlit, &*particle, &*blend}) frameUniforms(*s, f, viewProjection);
 
-    std::vector<const FrameList::MeshDraw*> transparent;
-    for (const auto& d : frame.meshes) {
+    transparent.clear();
+    for (const auto& d : view.meshes) {
       if (d.material->transparent) {
         transparent.push_back(&d);
       } else {
@@ -523,7 +602,30 @@ struct GlRenderer::State {
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
-    if (!frame.particleBatches.empty()) drawParticles(frame);
+    if (!view.particleBatches.empty()) drawParticles(view);
+  }
+
+  void drawTarget(const TargetView& view) {
+    GlTarget& t = targetData(*view.target);
+    if (t.broken) return;
+    boundFramebuffer = t.framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    drawingInto = view.target;
+    drawView(view, t.width, t.height, true);
+    drawingInto = nullptr;
+    boundFramebuffer = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void render(const FrameList& frame) {
+    collectGarbage();
+    int width = platform.width(), height = platform.height();
+    frameDrawn = false;
+    if (width <= 0 || height <= 0) return;
+
+    for (const TargetView& view : frame.targets) drawTarget(view);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawView(frame, width, height, false);
     drawQuads(frame, width, height);
     glBindVertexArray(0);
 

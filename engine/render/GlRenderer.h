@@ -3,7 +3,8 @@
 // context the platform made current, and must be destroyed before that platform.
 //
 // Meshes and textures are uploaded the first time they are drawn and again after they change
-// (only the colour stream for a colour change, only the applied area of a texture). Their GPU
+// (only the colour stream for a colour change, only the applied area of a texture). A render
+// target gets a framebuffer of its size the first time it is drawn into or shown. Their GPU
 // copies are freed with them, or with the renderer if it goes first.
 
 #include "engine/render/Renderer.h"

@@ -106,12 +106,15 @@ BoundingSphere MeshRenderer::worldBounds() {
     boundsMesh_ = mesh_.get();
     boundsRevision_ = mesh_->geometryRevision();
   }
-  return localBounds_.transformed(transform().localToWorld());
+  return localBounds_.transformed(meshToWorld());
 }
+
+glm::mat4 MeshRenderer::meshToWorld() const { return worldSpace ? glm::mat4(1) : transform().localToWorld(); }
 
 void MeshRenderer::describe(Fields& f) {
   meshShape.describe(f);
   f("materials", materialSettings);
+  f("worldSpace", worldSpace);
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ class MeshRenderer : public Component {
   MeshShape meshShape;
   /// One per sub-mesh, in order (generated shapes have one sub-mesh).
   std::vector<MaterialSettings> materialSettings;
+  /// The mesh's vertices are world positions (marks laid on the ground as a machine passes): it
+  /// is drawn where they are, whatever the object's placement.
+  bool worldSpace = false;
 
   /// The mesh drawn, or null when there is none.
   const std::shared_ptr<Mesh>& mesh();
@@ -56,6 +59,9 @@ class MeshRenderer : public Component {
 
   /// The world-space sphere that holds the mesh as placed now (radius 0 without a mesh).
   BoundingSphere worldBounds();
+  /// Where the mesh's own coordinates are placed in the world: the object's placement, or none
+  /// for a world-space mesh.
+  glm::mat4 meshToWorld() const;
 
   void describe(Fields& f) override;
 

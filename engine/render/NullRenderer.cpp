@@ -12,6 +12,7 @@ void NullRenderer::render(const FrameList& frame) {
   totals_.billboards += s.billboards;
   totals_.quads += s.quads;
   totals_.quadBatches += s.quadBatches;
+  totals_.targetViews += s.targetViews;
   totals_.rejected += s.rejected;
 }
 

@@ -53,20 +53,26 @@ void RenderSystem::render() {
   } else {
     settings_.light.colour = glm::vec3(0);
   }
+  const FrameSettings shared = settings_;
   Camera* camera = Camera::mainOf(cameras_);
-  if (camera) {
-    settings_.camera = camera->view();
-    settings_.clearColour = toVec4(camera->clearColour);
-    if (camera->useSky && look) {
-      const std::shared_ptr<Material>& sky = look->skyMaterial();
-      settings_.sky = sky.get();
-      if (sky) keptAlive_.push_back(sky);
-    }
-  }
+  if (camera) seenFrom(*camera, settings_);
 
   renderer_.begin(settings_);
+  for (Camera* c : cameras_) {
+    if (!c->rendersToTexture()) continue;
+    std::shared_ptr<Texture> target = c->targetTexture();
+    if (!c->renderDue()) continue;
+    FrameSettings view = shared;
+    seenFrom(*c, view);
+    renderer_.beginTarget(*target, view);
+    drawScene(view.camera, c->aspect(aspect));
+    drawParticles();
+    renderer_.endTarget();
+    keptAlive_.push_back(std::move(target));
+    ++stats_.targetViews;
+  }
   if (camera) {
-    drawScene(aspect);
+    drawScene(settings_.camera, aspect);
     drawParticles();
   }
   runningOverlays_ = true;
@@ -81,6 +87,17 @@ void RenderSystem::render() {
   addedDuringRun_.clear();
   renderer_.end();
   drewFrame_ = true;
+}
+
+void RenderSystem::seenFrom(Camera& camera, FrameSettings& settings) {
+  settings.camera = camera.view();
+  settings.clearColour = toVec4(camera.clearColour);
+  RenderSettings* look = look_;
+  if (camera.useSky && look) {
+    const std::shared_ptr<Material>& sky = look->skyMaterial();
+    settings.sky = sky.get();
+    if (sky) keptAlive_.push_back(sky);
+  }
 }
 
 void RenderSystem::gather() {
@@ -109,8 +126,8 @@ void RenderSystem::gather() {
   }
 }
 
-void RenderSystem::drawScene(float aspect) {
-  const Frustum frustum(settings_.camera, aspect);
+void RenderSystem::drawScene(const CameraView& camera, float aspect) {
+  const Frustum frustum(camera, aspect);
   for (MeshRenderer* r : renderers_) {
     const std::shared_ptr<Mesh>& mesh = r->mesh();
     const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
@@ -124,7 +141,7 @@ void RenderSystem::drawScene(float aspect) {
       ++stats_.culled;
       continue;
     }
-    renderer_.draw(*mesh, materials, r->transform().localToWorld());
+    renderer_.draw(*mesh, materials, r->meshToWorld());
     keptAlive_.push_back(mesh);
     for (const auto& m : materials) {
       if (m) keptAlive_.push_back(m);

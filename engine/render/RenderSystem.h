@@ -8,6 +8,11 @@
 //   world.addSubsystem(render);                               // NullRenderer headless
 //   for (;;) { world.frame(dt); render.present(); }
 //
+// Cameras that render into textures (Camera::targetWidth) each draw the same scene into their own
+// texture first, on the frames they are due (Camera::renderInterval), with the scene's light and
+// look and their own view, so the overlays (a UI that shows the picture) see it drawn in the same
+// frame.
+//
 // Renderers whose bounding sphere lies wholly outside the camera's view (behind it, past the far
 // clip, off to a side) are not submitted. Without a main camera only the overlays are drawn, on
 // the clear colour. Meshes and materials drawn in a frame are kept alive until the next frame
@@ -41,9 +46,10 @@ class RenderSystem : public Subsystem {
 
   /// Counts of the last frame drawn.
   struct Stats {
-    int drawn = 0;   ///< MeshRenderers submitted
-    int culled = 0;  ///< MeshRenderers outside the view
+    int drawn = 0;   ///< MeshRenderers submitted, over every view
+    int culled = 0;  ///< MeshRenderers outside a view, over every view
     int particleSystems = 0;
+    int targetViews = 0;  ///< cameras drawn into their textures
   };
 
   /// All three must outlive the system (and remove it from the world before they go).
@@ -83,7 +89,9 @@ class RenderSystem : public Subsystem {
   void insert(Pass pass);
   /// Sorts the enabled components on active objects into the lists below in one pass.
   void gather();
-  void drawScene(float aspect);
+  /// Fills the camera's part of a view's settings: where it is seen from and its background.
+  void seenFrom(Camera& camera, FrameSettings& settings);
+  void drawScene(const CameraView& camera, float aspect);
   void drawParticles();
 
   World& world_;

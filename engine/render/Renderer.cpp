@@ -6,13 +6,18 @@
 
 namespace engine {
 
-void FrameList::clear() {
+void FrameView::clear() {
   settings = {};
   meshes.clear();
   billboards.clear();
   particleBatches.clear();
+}
+
+void FrameList::clear() {
+  FrameView::clear();
   quadVertices.clear();
   quadBatches.clear();
+  targets.clear();
 }
 
 void Renderer::begin(const FrameSettings& settings) {
@@ -21,8 +26,33 @@ void Renderer::begin(const FrameSettings& settings) {
   }
   frame_.clear();
   frame_.settings = settings;
+  view_ = &frame_;
   stats_ = {};
   inFrame_ = true;
+}
+
+void Renderer::beginTarget(const Texture& target, const FrameSettings& settings) {
+  if (!accept("beginTarget")) return;
+  if (view_ != &frame_) {
+    logError("Renderer::beginTarget called again before endTarget; this view is dropped");
+  } else if (!target.isRenderTarget() || target.empty()) {
+    logError("Renderer::beginTarget given texture '{}', which is not a render target; its view is dropped", target.name);
+  } else {
+    TargetView& v = frame_.targets.emplace_back();
+    v.settings = settings;
+    v.target = &target;
+    view_ = &v;
+    ++stats_.targetViews;
+    return;
+  }
+  ++stats_.rejected;
+  view_ = &refused_;
+}
+
+void Renderer::endTarget() {
+  if (!accept("endTarget")) return;
+  if (view_ == &frame_) logError("Renderer::endTarget called without beginTarget; ignored");
+  view_ = &frame_;
 }
 
 bool Renderer::accept(const char* call) {
@@ -33,8 +63,8 @@ bool Renderer::accept(const char* call) {
 }
 
 void Renderer::addSubMesh(const Mesh& mesh, std::size_t subMesh, const Material* material, const glm::mat4& world) {
-  if (!material || mesh.indices(subMesh).empty()) return;
-  frame_.meshes.push_back({&mesh, subMesh, material, world});
+  if (!material || mesh.indices(subMesh).empty() || view_ == &refused_) return;
+  view_->meshes.push_back({&mesh, subMesh, material, world});
   ++stats_.subMeshDraws;
   stats_.triangles += mesh.indices(subMesh).size() / 3;
 }
@@ -60,15 +90,20 @@ void Renderer::draw(const Mesh& mesh, const Material& material, const glm::mat4&
 }
 
 void Renderer::drawParticles(std::span<const Billboard> billboards, const Material* material) {
-  if (!accept("drawParticles") || billboards.empty()) return;
-  frame_.particleBatches.push_back({frame_.billboards.size(), billboards.size(), material});
-  frame_.billboards.insert(frame_.billboards.end(), billboards.begin(), billboards.end());
+  if (!accept("drawParticles") || billboards.empty() || view_ == &refused_) return;
+  view_->particleBatches.push_back({view_->billboards.size(), billboards.size(), material});
+  view_->billboards.insert(view_->billboards.end(), billboards.begin(), billboards.end());
   ++stats_.particleBatches;
   stats_.billboards += static_cast<std::uint32_t>(billboards.size());
 }
 
 void Renderer::drawQuads(std::span<const QuadVertex> vertices, const Texture* texture, std::optional<PixelRect> scissor) {
   if (!accept("drawQuads")) return;
+  if (view_ != &frame_) {
+    logError("Renderer::drawQuads called inside a target view; quads draw on the screen only, ignored");
+    ++stats_.rejected;
+    return;
+  }
   if (vertices.size() % 4 != 0) {
     logError("Renderer::drawQuads given {} vertices, not whole quads; ignored", vertices.size());
     ++stats_.rejected;
@@ -88,6 +123,10 @@ void Renderer::drawQuads(std::span<const QuadVertex> vertices, const Texture* te
 
 void Renderer::end() {
   if (!accept("end")) return;
+  if (view_ != &frame_) {
+    logError("Renderer::end called inside a target view; the view ends here");
+    view_ = &frame_;
+  }
   render(frame_);
   inFrame_ = false;
   ++framesEnded_;

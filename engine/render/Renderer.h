@@ -5,13 +5,19 @@
 //   renderer.draw(mesh, materials, world);
 //   renderer.drawParticles(billboards, material);
 //   renderer.drawQuads(vertices, texture, scissor);
+//   renderer.beginTarget(picture, mapSettings);  // a view drawn into a texture instead
+//   renderer.draw(mesh, materials, world);
+//   renderer.endTarget();
 //   renderer.end();                       // the backend draws the frame here
 //
-// Submissions are recorded and drawn at end(): the background, opaque surfaces in submission
-// order, transparent ones from far to near, particles, then 2D quads on top in submission order.
+// Submissions are recorded and drawn at end(): first every target view, each into its texture in
+// the order begun, then the screen: the background, opaque surfaces in submission order,
+// transparent ones from far to near, particles, then 2D quads on top in submission order, so a
+// quad can show a picture drawn in the same frame. A target view holds meshes and particles only.
 // Meshes, materials and textures are referred to, not copied, and must outlive end(); billboards
-// and quad vertices are copied. Misuse (a call outside a frame, bad mesh data) is logged and the
-// submission dropped, never drawn half.
+// and quad vertices are copied. Misuse (a call outside a frame, bad mesh data, a quad inside a
+// target view, a target that is not a render target) is logged and the submission dropped, never
+// drawn half.
 
 #include "engine/render/Billboard.h"
 #include "engine/render/FrameList.h"
@@ -42,6 +48,7 @@ class Renderer {
     std::uint32_t billboards = 0;
     std::uint32_t quads = 0;
     std::uint32_t quadBatches = 0;  ///< after merging neighbours with the same texture and scissor
+    std::uint32_t targetViews = 0;  ///< views drawn into textures
     std::uint32_t rejected = 0;     ///< submissions dropped as misuse
   };
 
@@ -58,6 +65,11 @@ class Renderer {
   /// pixels from the top left, clips these quads only.
   void drawQuads(std::span<const QuadVertex> vertices, const Texture* texture = nullptr,
                  std::optional<PixelRect> scissor = std::nullopt);
+  /// Until endTarget(), draw() and drawParticles() go into a view of `settings` drawn into
+  /// `target`, a render target of the right size (Texture::renderTarget). A target that is not
+  /// one, or a second beginTarget before endTarget, is refused: its submissions are dropped.
+  void beginTarget(const Texture& target, const FrameSettings& settings);
+  void endTarget();
   void end();
 
   /// The frame last finished by end(), rows top first; call it before the platform presents the
@@ -79,6 +91,10 @@ class Renderer {
   void addSubMesh(const Mesh& mesh, std::size_t subMesh, const Material* material, const glm::mat4& world);
 
   FrameList frame_;
+  /// Where draw() and drawParticles() go: the screen's view, a target view, or nowhere while it
+  /// points at `refused_`, which stays empty.
+  FrameView* view_ = &frame_;
+  FrameView refused_;
   Stats stats_;
   bool inFrame_ = false;
   std::uint64_t framesEnded_ = 0;

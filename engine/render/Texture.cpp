@@ -36,12 +36,25 @@ Texture::Texture(int width, int height, const glm::vec4& fill) {
   dirty_ = {};
 }
 
+Texture Texture::renderTarget(int width, int height) {
+  Texture t;
+  if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) {
+    logWarning("render target size {}x{} refused (1..{} per side)", width, height, kMaxSize);
+    return t;
+  }
+  t.width_ = width;
+  t.height_ = height;
+  t.renderTarget_ = true;
+  return t;
+}
+
 Texture::Texture(const Texture& other)
     : name(other.name),
       filter(other.filter),
       wrap(other.wrap),
       width_(other.width_),
       height_(other.height_),
+      renderTarget_(other.renderTarget_),
       pixels_(other.pixels_),
       dirty_(other.dirty_) {}
 
@@ -137,7 +150,7 @@ Texture::Region Texture::takePending() const {
 
 std::vector<std::uint8_t> Texture::encodePng() const {
   std::vector<std::uint8_t> out;
-  if (empty()) return out;
+  if (empty() || renderTarget_) return out;
   auto write = [](void* context, void* data, int size) {
     auto* bytes = static_cast<std::uint8_t*>(data);
     static_cast<std::vector<std::uint8_t>*>(context)->insert(static_cast<std::vector<std::uint8_t>*>(context)->end(), bytes, bytes + size);
@@ -205,6 +218,7 @@ std::optional<Texture> Texture::loadPng(const std::string& path, std::string* er
 
 bool Texture::savePng(const std::string& path, std::string* error) const {
   if (empty()) return fail(error, fmt::format("cannot save {}: the image is empty", path));
+  if (renderTarget_) return fail(error, fmt::format("cannot save {}: a render target keeps no pixels to save", path));
   std::vector<std::uint8_t> png = encodePng();
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -8,6 +8,11 @@
 //
 // Colours are display values (no sRGB conversion anywhere). An alpha-only image, such as a glyph
 // atlas, is stored as white with the coverage in alpha, so it tints with the vertex colour.
+//
+// A render target (renderTarget()) is a texture a renderer draws into, such as a camera's picture:
+// it has a size but no pixels on the CPU side, since its pixels are made and used on the GPU.
+// Pixel reads give transparent black, writes are ignored and it encodes to no PNG; it reads
+// transparent until a renderer first draws into it, and a renderer that draws no pixels never does.
 
 #include "engine/render/GpuData.h"
 
@@ -35,6 +40,8 @@ class Texture {
   Texture() = default;
   /// A width x height image filled with `fill`.
   Texture(int width, int height, const glm::vec4& fill = glm::vec4(0, 0, 0, 1));
+  /// A width x height render target (see above); out-of-range sizes make an empty texture.
+  static Texture renderTarget(int width, int height);
   /// Copies the pixels, not the GPU copy.
   Texture(const Texture& other);
   Texture& operator=(const Texture& other);
@@ -49,6 +56,7 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
+  bool isRenderTarget() const { return renderTarget_; }
 
   /// Colour in 0..1. Coordinates outside the image read transparent black and writes are ignored.
   glm::vec4 getPixel(int x, int y) const;
@@ -90,10 +98,11 @@ class Texture {
 
  private:
   static std::optional<Texture> decode(std::span<const std::uint8_t> bytes, std::string& reason);
-  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  bool inside(int x, int y) const { return !renderTarget_ && x >= 0 && y >= 0 && x < width_ && y < height_; }
   void touch(int x, int y, int w, int h);
 
   int width_ = 0, height_ = 0;
+  bool renderTarget_ = false;
   std::vector<std::uint8_t> pixels_;
   Region dirty_;
   mutable Region pending_;

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CameraImage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
@@ -22,6 +23,7 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.registerComponent<Canvas>("Canvas");
   registry.registerComponent<RectTransform>("RectTransform");
   registry.registerComponent<Image>("Image");
+  registry.registerComponent<CameraImage>("CameraImage");
   registry.registerComponent<Text>("Text");
   registry.registerComponent<Button>("Button");
   registry.registerComponent<EventTrigger>("EventTrigger");

@@ -17,4 +17,5 @@ class Arrow : public engine::Component {
   void SetTarget(engine::Transform* _target);
 
   void onUpdate() override;
+  void describe(engine::Fields& f) override;
 };

@@ -20,4 +20,7 @@ void DirectionalArrow::onUpdate() {
   if (engine::Object* goal = target.get()) transform().lookAt(goal->transform().position());
 }
 
-void DirectionalArrow::describe(engine::Fields& f) { f("animator", animator); }
+void DirectionalArrow::describe(engine::Fields& f) {
+  f("target", target);
+  f("animator", animator);
+}

@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/Fields.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +155,34 @@ void SkidMarks::buildMesh(SkidMarkMesh& out) const {
     // Corners 0, 1 are the earlier point's left and right, 2, 3 the later one's.
     for (std::uint32_t i : {0u, 2u, 1u, 1u, 2u, 3u}) out.indices.push_back(base + i);
   }
+}
+
+void SkidMarks::onStart() {
+  if (auto* renderer = getComponent<engine::MeshRenderer>()) renderer->worldSpace = true;
+}
+
+void SkidMarks::onLateUpdate() {
+  if (drawnRevision_ == revision_) return;
+  auto* renderer = getComponent<engine::MeshRenderer>();
+  if (!renderer) {
+    if (!warnedNoRenderer_) engine::logWarning("SkidMarks on '{}': no MeshRenderer to draw the marks with", object().path());
+    warnedNoRenderer_ = true;
+    return;
+  }
+  if (!drawn_) {
+    drawn_ = std::make_shared<engine::Mesh>();
+    drawn_->name = object().path() + " strips";
+  }
+  fillMesh(*drawn_);
+  if (renderer->mesh() != drawn_) renderer->setMesh(drawn_);
+  drawnRevision_ = revision_;
+}
+
+void SkidMarks::describe(engine::Fields& f) {
+  f("capacity", capacity);
+  f("width", width);
+  f("lift", lift);
+  f("colour", colour);
 }
 
 void SkidMarks::fillMesh(engine::Mesh& out) const {

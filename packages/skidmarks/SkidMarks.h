@@ -13,6 +13,12 @@
 // overwritten is no longer drawn, even though the slot now holds another point. An index kept
 // while `capacity` further points were laid names whatever point holds that slot now; callers
 // lay points steadily enough (and capacity is large enough) that this does not arise in play.
+//
+// Drawing: a MeshRenderer on the same object draws the strips, with its materials (a transparent
+// one shows the points' intensity). The strips lie where they were laid, in world coordinates, so
+// the renderer is switched to world space at the start and the object may ride on the machine
+// that lays them. After all frame updates of a frame in which points changed, the strips are
+// handed to it again.
 
 #include "packages/skidmarks/SkidMarkMesh.h"
 
@@ -21,10 +27,12 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 class Mesh;
+class MeshRenderer;
 }
 
 namespace skidmarks {
@@ -61,6 +69,10 @@ class SkidMarks : public engine::Component {
   /// Counts changes of the points, so a renderer can skip re-uploading unchanged strips.
   std::uint64_t revision() const { return revision_; }
 
+  void onStart() override;
+  void onLateUpdate() override;
+  void describe(engine::Fields& f) override;
+
  private:
   struct Mark {
     glm::vec3 position{0};
@@ -86,6 +98,10 @@ class SkidMarks : public engine::Component {
   bool warnedBadIndex_ = false;
   mutable SkidMarkMesh mesh_;
   mutable std::uint64_t meshRevision_ = 0;
+  /// What the object's MeshRenderer draws, and the revision last handed to it.
+  std::shared_ptr<engine::Mesh> drawn_;
+  std::uint64_t drawnRevision_ = 0;
+  bool warnedNoRenderer_ = false;
 };
 
 }  // namespace skidmarks

@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameComponents.h"
 #include "game/persistence/Store.h"
+#include "packages/skidmarks/SkidMarksComponents.h"
 #include "packages/vehicle/VehicleComponents.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ class ShippedWorld : public ::testing::Test {
   ShippedWorld() {
     engine::registerEngineComponents(library.components());
     vehicle::registerVehicleComponents(library.components());
+    skidmarks::registerSkidMarksComponents(library.components());
     registerGameComponents(library.components());
     world.addSubsystem(library);
     world.addSubsystem(store);

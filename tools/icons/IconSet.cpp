@@ -175,6 +175,57 @@ Icon none() {
   return {"ui/none", 128, 128, {{slashed(ring(kCentre, 0.26f, 0.33f)), {0.62f, 0.62f, 0.62f, 1}}}, 0};
 }
 
+// The map's icons are small and lie over a busy picture of the farm: a white glyph the scene
+// tints, inside a dark rim that keeps it readable on fields, roads and roofs alike.
+Icon mapIcon(std::string name, const Shape& shape) {
+  constexpr float kRim = 0.06f;
+  std::vector<Shape> rim{shape};
+  for (int k = 0; k < 8; ++k) rim.push_back(placed(shape, polar({0, 0}, kRim, static_cast<float>(k) * 45), 1));
+  return {std::move(name), 64, 64, {{either(std::move(rim)), {0.08f, 0.08f, 0.08f, 0.9f}}, {shape, kWhite}}, 0};
+}
+
+// Pointing up the map: the player's vehicle, turned as it heads.
+Shape mapArrow() {
+  return either({triangle({0.5f, 0.1f}, {0.84f, 0.88f}, {0.5f, 0.68f}), triangle({0.5f, 0.1f}, {0.5f, 0.68f}, {0.16f, 0.88f})});
+}
+
+// A ring whose tip points the way to the destination.
+Shape mapPointer() {
+  return without(either({disc({0.5f, 0.6f}, 0.26f), triangle({0.28f, 0.48f}, {0.5f, 0.1f}, {0.72f, 0.48f})}),
+                 disc({0.5f, 0.6f}, 0.1f));
+}
+
+// A vehicle seen from above: a body on four wheels.
+Shape mapVehicle() {
+  std::vector<Shape> parts{roundedBox({0.5f, 0.55f}, {0.17f, 0.3f}, 0.06f)};
+  for (glm::vec2 at : {glm::vec2{0.29f, 0.36f}, glm::vec2{0.71f, 0.36f}, glm::vec2{0.29f, 0.74f}, glm::vec2{0.71f, 0.74f}}) {
+    parts.push_back(roundedBox(at, {0.07f, 0.1f}, 0.03f));
+  }
+  return either(std::move(parts));
+}
+
+Shape mapTrailer() {
+  return either({roundedBox({0.5f, 0.6f}, {0.24f, 0.22f}, 0.05f), capsule({0.5f, 0.14f}, {0.5f, 0.38f}, 0.045f)});
+}
+
+Shape house() {
+  return without(either({roundedBox({0.5f, 0.66f}, {0.27f, 0.2f}, 0.03f), triangle({0.14f, 0.5f}, {0.5f, 0.16f}, {0.86f, 0.5f})}),
+                 roundedBox({0.5f, 0.76f}, {0.07f, 0.1f}, 0.02f));
+}
+
+Shape fuelPump() {
+  return either({without(roundedBox({0.42f, 0.56f}, {0.18f, 0.3f}, 0.05f), roundedBox({0.42f, 0.42f}, {0.1f, 0.08f}, 0.02f)),
+                 capsule({0.6f, 0.34f}, {0.78f, 0.44f}, 0.035f), capsule({0.78f, 0.44f}, {0.78f, 0.72f}, 0.035f)});
+}
+
+// A magnifier with a plus: the small map opens the large one.
+Shape magnifier() {
+  return either({ring({0.42f, 0.42f}, 0.19f, 0.26f), capsule({0.61f, 0.61f}, {0.82f, 0.82f}, 0.065f),
+                 capsule({0.32f, 0.42f}, {0.52f, 0.42f}, 0.035f), capsule({0.42f, 0.32f}, {0.42f, 0.52f}, 0.035f)});
+}
+
+Shape silo() { return either({roundedBox({0.5f, 0.6f}, {0.17f, 0.3f}, 0.03f), disc({0.5f, 0.32f}, 0.17f)}); }
+
 // A rounded shape with a darker lip along its bottom, so a tinted button looks pressable.
 Icon roundedButton(std::string name, glm::vec4 face, glm::vec4 lip, int width, int height, Shape mark) {
   const float h = static_cast<float>(height) / static_cast<float>(width);
@@ -208,6 +259,15 @@ const std::vector<Icon>& iconSet() {
         glyph("ui/gear", gear()),
         glyph("ui/video", video()),
         glyph("ui/prices", bars()),
+        mapIcon("ui/map_player", mapArrow()),
+        mapIcon("ui/map_marker", mapPointer()),
+        mapIcon("ui/map_vehicle", mapVehicle()),
+        mapIcon("ui/map_trailer", mapTrailer()),
+        mapIcon("ui/map_place", house()),
+        mapIcon("ui/map_pump", fuelPump()),
+        mapIcon("ui/map_home", silo()),
+        mapIcon("ui/map_shop", cart()),
+        mapIcon("ui/map_zoom", magnifier()),
         wheat(),
         corn(),
         rice(),

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -109,6 +110,35 @@ class GlRendererTest : public test::RealWindowTest {
 
   int w() const { return platform->width(); }
   int h() const { return platform->height(); }
+
+  /// A scene drawn into a 64 x 64 render target on green, shown by a quad on the right half of
+  /// the screen's upper part: a red box up on the left in front of a larger white one, a yellow
+  /// box down on the right. Returns the screen, saved under `name`.
+  Texture pictureOnScreen(const std::string& name) {
+    Texture picture = Texture::renderTarget(64, 64);
+    FrameSettings map = scene();
+    map.clearColour = {0, 1, 0, 1};
+    Material red, white, yellow;
+    red.colour = {1, 0, 0, 1};
+    white.colour = {1, 1, 1, 1};
+    yellow.colour = {1, 1, 0, 1};
+    Mesh big = MeshFactory::box({3, 3, 1});
+    const float x0 = static_cast<float>(w()) / 2, side = static_cast<float>(h()) / 2;
+    const std::vector<QuadVertex> quad{{{x0, 0}, {0, 0}}, {{x0 + side, 0}, {1, 0}}, {{x0 + side, side}, {1, 1}}, {{x0, side}, {0, 1}}};
+    return frame(name, scene(), [&](Renderer& r) {
+      r.beginTarget(picture, map);
+      r.draw(box, red, placed({-1.2f, 1.2f, 6}));
+      r.draw(big, white, placed({-1.2f, 1.2f, 9}));  // behind the red box: depth keeps the red in front
+      r.draw(box, yellow, placed({1.2f, -1.2f, 6}));
+      r.endTarget();
+      r.drawQuads(quad, &picture);
+    });
+  }
+
+  /// The screen pixel showing the picture's point (u, v), 0..1 from its top left.
+  glm::ivec2 inPicture(float u, float v) const {
+    return {static_cast<int>(w() / 2 + u * h() / 2), static_cast<int>(v * h() / 2)};
+  }
 
   std::unique_ptr<SdlPlatform> platform;
   std::unique_ptr<GlRenderer> renderer;
@@ -371,6 +401,23 @@ TEST_F(GlRendererTest, WindowEventsArriveAsEngineEvents) {
   EXPECT_FALSE(renderer->screenshot()) << "no frame drawn yet";
 }
 
+// The picture comes out upright and unmirrored, lit on its fronts, with its own background and
+// depth, and leaves the screen's own view as it was.
+TEST_F(GlRendererTest, AViewDrawnIntoATextureShowsUprightOnTheScreen) {
+  const Texture shot = pictureOnScreen("render_target");
+  // The red box's centre lies at about (0.31, 0.31) of the picture, the yellow one's at (0.69, 0.69).
+  for (auto [u, v, colour, what] : {std::tuple{0.31f, 0.31f, kRed, "red box up on the left, in front"},
+                                    std::tuple{0.69f, 0.69f, kYellow, "yellow box down on the right"},
+                                    std::tuple{0.47f, 0.4f, kWhite, "the white box behind shows round the red"},
+                                    std::tuple{0.05f, 0.95f, kGreen, "the picture's background"}}) {
+    const glm::ivec2 p = inPicture(u, v);
+    EXPECT_TRUE(near(at(shot, p.x, p.y), colour)) << what << ": " << describe(at(shot, p.x, p.y));
+  }
+  EXPECT_TRUE(near(at(shot, 10, 10), kBlue, 2)) << "the screen's own background";
+  EXPECT_TRUE(near(at(shot, w() - 10, h() - 10), kBlue, 2));
+  EXPECT_EQ(renderer->stats().targetViews, 1u);
+}
+
 TEST_F(GlRendererTest, TheShadersRunOnOpenGlEs) {
   open(true);
   if (IsSkipped()) return;
@@ -384,6 +431,13 @@ TEST_F(GlRendererTest, TheShadersRunOnOpenGlEs) {
   });
   EXPECT_TRUE(near(at(shot, w() / 2, h() / 2), kRed)) << describe(at(shot, w() / 2, h() / 2));
   EXPECT_TRUE(near(at(shot, 0, 0), kBlue, 2));
+
+  // Render targets stay within OpenGL ES 3.0 (WebGL 2): the same picture through the ES context.
+  const Texture picture = pictureOnScreen("gles_render_target");
+  for (auto [u, v, colour] : {std::tuple{0.31f, 0.31f, kRed}, std::tuple{0.69f, 0.69f, kYellow}, std::tuple{0.05f, 0.95f, kGreen}}) {
+    const glm::ivec2 p = inPicture(u, v);
+    EXPECT_TRUE(near(at(picture, p.x, p.y), colour)) << describe(at(picture, p.x, p.y));
+  }
 }
 
 }  // namespace

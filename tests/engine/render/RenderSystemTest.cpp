@@ -19,6 +19,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,6 +121,7 @@ TEST_F(RenderSystemTest, MainCameraChoice) {
     bool enabled;
     bool active;
     float depth;
+    int targetSize = 0;
   };
   struct Case {
     const char* what;
@@ -136,6 +138,9 @@ TEST_F(RenderSystemTest, MainCameraChoice) {
       {"the first of two tagged cameras", {{"MainCamera", true, true, 0}, {"MainCamera", true, true, 0}}, 0},
       {"the deeper of two candidates", {{"Untagged", true, true, 0}, {"Untagged", true, true, 2}}, 1},
       {"only disabled cameras", {{"MainCamera", false, true, 0}}, -1},
+      {"a deeper tagged camera that renders to a texture is never the main one",
+       {{"MainCamera", true, true, 5, 64}, {"Untagged", true, true, 0}}, 1},
+      {"nor is the only one", {{"MainCamera", true, true, 0, 64}}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +153,7 @@ TEST_F(RenderSystemTest, MainCameraChoice) {
       o.transform().setPosition({static_cast<float>(i), 0, 0});
       auto& cam = o.addComponent<Camera>();
       cam.depth = want.depth;
+      cam.targetWidth = cam.targetHeight = want.targetSize;
       cam.setEnabled(want.enabled);
       o.setActive(want.active);
       made.push_back(&cam);
@@ -258,6 +264,84 @@ TEST_F(RenderSystemTest, CullsByBoundingSphereAgainstTheView) {
   }
   EXPECT_EQ(system.stats().drawn, expectedDrawn);
   EXPECT_EQ(system.stats().culled, static_cast<int>(cases.size()) - expectedDrawn);
+}
+
+// A camera with a target size draws the same scene from its own place into its own texture,
+// before the screen, culled by its own view; its texture keeps its identity when resized.
+TEST_F(RenderSystemTest, ATextureCameraDrawsTheSceneIntoItsPictureFirst) {
+  addCamera("Main").object().setTag(Camera::kMainTag);
+  Object& mapObject = world.createObject("Map");
+  mapObject.transform().setPosition({100, 50, 0});
+  mapObject.transform().setRotation(eulerToQuat({90, 0, 0}));  // looking straight down
+  Camera& map = mapObject.addComponent<Camera>();
+  map.targetWidth = 64;
+  map.targetHeight = 32;
+  map.farClip = 80;
+  map.clearColour = {0, 1, 0, 1};
+  map.useSky = false;
+  Object& nearMain = makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1}, "InFrontOfMain");
+  Object& belowMap = makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1}, "BelowMap");
+  belowMap.transform().setPosition({100, 0, 0});
+  world.runFrames(1);
+
+  ASSERT_EQ(frame().targets.size(), 1u);
+  const TargetView& view = frame().targets[0];
+  std::shared_ptr<Texture> picture = map.targetTexture();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(view.target, picture.get());
+  EXPECT_TRUE(picture->isRenderTarget());
+  EXPECT_EQ(picture->width(), 64);
+  EXPECT_EQ(picture->height(), 32);
+  EXPECT_EQ(view.settings.camera.position, glm::vec3(100, 50, 0));
+  EXPECT_EQ(view.settings.clearColour, glm::vec4(0, 1, 0, 1));
+  ASSERT_EQ(view.meshes.size(), 1u) << "the main camera's box is out of the map's view";
+  EXPECT_EQ(view.meshes[0].mesh, belowMap.getComponent<MeshRenderer>()->mesh().get());
+  EXPECT_EQ(drawsOf(nearMain.getComponent<MeshRenderer>()->mesh().get()).size(), 1u);
+  EXPECT_TRUE(drawsOf(belowMap.getComponent<MeshRenderer>()->mesh().get()).empty());
+  EXPECT_EQ(frame().settings.camera.position, glm::vec3(0, 0, -10)) << "the screen is still the main camera's";
+  EXPECT_EQ(system.stats().targetViews, 1);
+  EXPECT_EQ(system.stats().drawn, 2);
+
+  // Its picture is 64 x 32 whatever the screen's proportions, and world +Z is its picture's up.
+  std::optional<glm::vec3> below = map.worldToViewport({100, 0, 0}, 99);
+  ASSERT_TRUE(below);
+  EXPECT_NEAR(glm::distance(*below, glm::vec3(0.5f, 0.5f, 50)), 0, 1e-4);
+  const float halfWidth = 50 * std::tan(glm::radians(30.f)) * 2;
+  EXPECT_NEAR(map.worldToViewport({100 + halfWidth, 0, 0}, 99)->x, 1, 1e-4) << "the right edge";
+  EXPECT_LT(map.worldToViewport({100, 0, 10}, 99)->y, 0.5f) << "north is up";
+
+  // Every third frame, and at once when the texture is resized; between them it keeps its picture.
+  map.renderInterval = 3;
+  std::vector<bool> rendered;
+  for (int i = 0; i < 7; ++i) {
+    if (i == 4) map.targetWidth = 128;
+    world.runFrames(1);
+    rendered.push_back(!frame().targets.empty());
+  }
+  EXPECT_EQ(rendered, (std::vector<bool>{false, false, true, false, true, false, false}));
+  EXPECT_EQ(map.targetTexture(), picture) << "resized in place, so whatever shows it keeps showing it";
+  EXPECT_EQ(picture->width(), 128);
+  map.renderInterval = 1;
+  map.targetWidth = 0;
+  world.runFrames(1);
+  EXPECT_FALSE(map.targetTexture());
+  EXPECT_TRUE(frame().targets.empty());
+  EXPECT_EQ(frame().settings.camera.position, glm::vec3(0, 0, -10)) << "a screen camera again, but not the tagged one";
+}
+
+// A mesh of world positions is drawn where its vertices are, wherever its object stands.
+TEST_F(RenderSystemTest, AWorldSpaceMeshIgnoresItsObjectsPlacement) {
+  addCamera();
+  Object& strip = makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1}, "Strip");
+  strip.transform().setPosition({500, 0, 0});
+  auto& renderer = *strip.getComponent<MeshRenderer>();
+  world.runFrames(1);
+  EXPECT_TRUE(drawsOf(renderer.mesh().get()).empty()) << "placed far out of view";
+  renderer.worldSpace = true;
+  world.runFrames(1);
+  ASSERT_EQ(drawsOf(renderer.mesh().get()).size(), 1u);
+  EXPECT_EQ(drawsOf(renderer.mesh().get())[0], glm::mat4(1));
+  EXPECT_NEAR(glm::length(renderer.worldBounds().centre), 0, 1e-5);
 }
 
 TEST_F(RenderSystemTest, OverlaysRunAfterTheSceneInOrderAndBeforeTheFrameEnds) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace engine {
 namespace {
 
@@ -133,6 +135,68 @@ TEST_F(NullRendererTest, MisuseIsLoggedAndDropped) {
   renderer.draw(broken, red, glm::mat4(1));
   renderer.end();
   EXPECT_EQ(renderer.stats().meshDraws, 1u) << "fixed data draws again";
+}
+
+TEST_F(NullRendererTest, TargetViewsHoldTheirOwnSubmissions) {
+  Texture picture = Texture::renderTarget(16, 8);
+  FrameSettings main, map;
+  main.camera.position = {0, 2, -10};
+  map.camera.position = {0, 60, 0};
+  renderer.begin(main);
+  renderer.draw(box, red, glm::mat4(1));
+  renderer.beginTarget(picture, map);
+  renderer.draw(box, red, glm::translate(glm::mat4(1), glm::vec3(3, 0, 0)));
+  std::vector<Billboard> drops(2);
+  renderer.drawParticles(drops);
+  renderer.endTarget();
+  std::vector<QuadVertex> quad(4);
+  renderer.drawQuads(quad, &picture);
+  renderer.end();
+
+  const FrameList& f = renderer.lastFrame();
+  EXPECT_EQ(f.settings.camera.position, glm::vec3(0, 2, -10));
+  ASSERT_EQ(f.meshes.size(), 1u);
+  EXPECT_EQ(f.meshes[0].world, glm::mat4(1));
+  EXPECT_TRUE(f.billboards.empty());
+  ASSERT_EQ(f.targets.size(), 1u);
+  EXPECT_EQ(f.targets[0].target, &picture);
+  EXPECT_EQ(f.targets[0].settings.camera.position, glm::vec3(0, 60, 0));
+  ASSERT_EQ(f.targets[0].meshes.size(), 1u);
+  EXPECT_EQ(f.targets[0].meshes[0].world[3], glm::vec4(3, 0, 0, 1));
+  EXPECT_EQ(f.targets[0].billboards.size(), 2u);
+  EXPECT_EQ(f.quadBatches.at(0).texture, &picture) << "the screen's quads show the picture";
+  EXPECT_EQ(renderer.stats().targetViews, 1u);
+  EXPECT_EQ(renderer.stats().meshDraws, 2u);
+}
+
+TEST_F(NullRendererTest, TargetMisuseIsLoggedAndDropped) {
+  Texture plain(4, 4), picture = Texture::renderTarget(4, 4);
+  LogCapture log;
+  renderer.begin({});
+  renderer.beginTarget(plain, {});
+  renderer.draw(box, red, glm::mat4(1));
+  renderer.endTarget();
+  renderer.beginTarget(picture, {});
+  renderer.beginTarget(picture, {});
+  renderer.draw(box, red, glm::mat4(1));
+  std::vector<QuadVertex> quad(4);
+  renderer.drawQuads(quad);
+  renderer.endTarget();
+  renderer.endTarget();
+  renderer.beginTarget(picture, {});
+  renderer.end();
+  EXPECT_TRUE(log.contains("not a render target", LogLevel::Error));
+  EXPECT_TRUE(log.contains("beginTarget called again", LogLevel::Error));
+  EXPECT_TRUE(log.contains("endTarget called without beginTarget", LogLevel::Error));
+  EXPECT_TRUE(log.contains("end called inside a target view", LogLevel::Error));
+  const FrameList& f = renderer.lastFrame();
+  EXPECT_TRUE(f.meshes.empty()) << "what a refused view was given goes nowhere, not to the screen";
+  EXPECT_TRUE(f.quadBatches.empty());
+  ASSERT_EQ(f.targets.size(), 2u);
+  EXPECT_TRUE(f.targets[0].meshes.empty());
+  EXPECT_EQ(renderer.stats().meshDraws, 2u);
+  EXPECT_EQ(renderer.stats().subMeshDraws, 0u);
+  EXPECT_EQ(renderer.stats().rejected, 3u);
 }
 
 TEST_F(NullRendererTest, QuadsBatchByTextureAndScissorInOrder) {

@@ -155,5 +155,22 @@ TEST(Texture, OversizedTexturesAreRefused) {
   EXPECT_TRUE(t.encodePng().empty());
 }
 
+TEST(Texture, ARenderTargetHasASizeButNoPixelsToReadOrSave) {
+  Texture t = Texture::renderTarget(64, 32);
+  EXPECT_TRUE(t.isRenderTarget());
+  EXPECT_EQ(t.width(), 64);
+  EXPECT_EQ(t.height(), 32);
+  EXPECT_TRUE(t.bytes().empty());
+  t.setPixel(1, 1, {1, 1, 1, 1});
+  EXPECT_EQ(t.getPixel(1, 1), glm::vec4(0)) << "its pixels live where it is drawn, not here";
+  EXPECT_TRUE(t.encodePng().empty());
+  LogCapture log;
+  EXPECT_FALSE(t.savePng(testing::TempDir() + "furrow_target.png"));
+  EXPECT_TRUE(log.contains("keeps no pixels", LogLevel::Warning));
+  EXPECT_TRUE(Texture(t).isRenderTarget()) << "copies stay targets";
+  EXPECT_TRUE(Texture::renderTarget(0, 8).empty());
+  EXPECT_FALSE(Texture(4, 4).isRenderTarget());
+}
+
 }  // namespace
 }  // namespace engine

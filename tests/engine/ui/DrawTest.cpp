@@ -1,9 +1,11 @@
 #include "UiFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CameraImage.h"
 #include "engine/ui/RectMask.h"
 
 #include <gmock/gmock.h>
@@ -87,6 +89,42 @@ TEST_F(DrawTest, QuadsCarryTheLayoutColourAndTexture) {
   ui.pointerDown(0, 100, 50);
   frame();
   EXPECT_EQ(drawn().quadVertices[0].colour, glm::vec4(1, 0.5f, 0.25f, 1) * Graphic::rgba(b.colours.pressed));
+}
+
+// A camera's picture fills the element, and the camera renders at the element's size on screen.
+TEST_F(DrawTest, ACameraImageShowsTheCamerasPictureAtItsOwnSizeOnScreen) {
+  ui.setScreenSize(960, 540);  // half the reference
+  Object& map = panel("Map", {100, 100}, {300, 200});
+  map.getComponent<Image>()->setEnabled(false);
+  Camera& camera = world.createObject("MapCamera").addComponent<Camera>();
+  auto& image = map.addComponent<CameraImage>();
+  image.camera = &camera;
+  image.colour = {1, 1, 1, 0.5f};
+
+  EXPECT_TRUE(drawn().quadBatches.empty()) << "a screen camera has no picture yet";
+  EXPECT_EQ(camera.targetWidth, 150) << "but renders into one from now on";
+  EXPECT_EQ(camera.targetHeight, 100);
+  const FrameList& f = drawn();
+  ASSERT_EQ(f.quadBatches.size(), 1u);
+  EXPECT_EQ(f.quadBatches[0].texture, camera.targetTexture().get());
+  ASSERT_EQ(f.quadVertices.size(), 4u);
+  EXPECT_EQ(f.quadVertices[0].position, glm::vec2(50, 50));
+  EXPECT_EQ(f.quadVertices[2].position, glm::vec2(200, 150));
+  EXPECT_EQ(f.quadVertices[2].uv, glm::vec2(1, 1));
+  EXPECT_EQ(f.quadVertices[0].colour, glm::vec4(1, 1, 1, 0.5f));
+
+  image.resolution = 0.5f;
+  map.getComponent<RectTransform>()->sizeDelta = {0, 0};
+  const std::shared_ptr<Texture> before = camera.targetTexture();
+  drawn();
+  EXPECT_EQ(before->width(), 150) << "the picture shown is the one drawn this frame";
+  EXPECT_EQ(camera.targetWidth, 1) << "never an empty texture";
+  EXPECT_EQ(camera.targetHeight, 1);
+  EXPECT_EQ(image.targetSize({100.4f, 7}), glm::ivec2(50, 4));
+  EXPECT_EQ(image.targetSize({1e9f, 10}), glm::ivec2(Texture::kMaxSize, 5));
+
+  image.camera = nullptr;
+  EXPECT_TRUE(drawn().quadBatches.empty()) << "no camera, no picture";
 }
 
 TEST_F(DrawTest, AMaskClipsWhatItsDescendantsDrawToItsOwnRectangle) {

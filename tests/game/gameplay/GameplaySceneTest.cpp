@@ -36,7 +36,8 @@ class ShippedScenes : public ShippedWorld<> {
 TEST_F(ShippedScenes, TemplatesLoadWithoutProblems) {
   for (const char* name : {"Tractor", "Trailer", "Marker", "AudioController", "SteeringWheel", "Market/Label", "Market/Row",
                            "Market/Cell", "Market/Column", "Market/ProductCell", "Market/Signpost", "Harvester",
-                           "MountedCultivator", "DiskCultivator", "Seeder", "Sprayer"}) {
+                           "MountedCultivator", "DiskCultivator", "Seeder", "Sprayer", "Map/Vehicle",
+                           "Map/Trailer", "Map/Place", "Map/Pump", "Map/Home", "Map/Shop"}) {
     SCOPED_TRACE(name);
     engine::SceneLoader loader(world, library);
     EXPECT_TRUE(loader.loadTemplate(name));

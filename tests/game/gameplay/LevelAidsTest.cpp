@@ -95,6 +95,11 @@ TEST_F(Arrows, TheDirectionArrowHoversOverTheGoalAndTheVehicleArrowFacesIt) {
   EXPECT_TRUE(animator.enabled());
   frame();
   EXPECT_NEAR(arrowObject.transform().forward().y, -1, 1e-4) << "points down at the goal";
+  goal.transform().setPosition({10, 0, 14});
+  frame();
+  EXPECT_NEAR(glm::distance(arrowObject.transform().position(), glm::vec3(10, 2, 10)), 0, 1e-4) << "stays where it was put";
+  EXPECT_NEAR(glm::distance(arrowObject.transform().forward(), glm::normalize(glm::vec3(0, -2, 4))), 0, 1e-4)
+      << "and keeps facing the goal as it moves";
 
   engine::Object& car = world.createObject("Car");
   auto& pointer = world.createObject("Arrow", &car.transform()).addComponent<Arrow>();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -182,6 +183,34 @@ TEST_F(Marks, FillsAnEngineMeshTheRendererAccepts) {
   EXPECT_EQ(mesh.vertexCount(), 0u);
   EXPECT_EQ(mesh.indexCount(), 0u);
   EXPECT_EQ(mesh.problem(), std::nullopt);
+}
+
+// The object riding on the machine carries the renderer; the strips stay where they were laid.
+TEST_F(Marks, TheObjectsRendererDrawsTheStripsInWorldSpaceAfterTheyChange) {
+  auto& renderer = marks.object().addComponent<engine::MeshRenderer>();
+  marks.object().transform().setPosition({50, 0, 0});
+  world.runFrames(1);
+  EXPECT_TRUE(renderer.worldSpace);
+  strip({0, 0, 0}, 3);
+  world.runFrames(1);
+  const std::shared_ptr<engine::Mesh> drawn = renderer.mesh();
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->vertexCount(), marks.mesh().positions.size());
+  EXPECT_EQ(drawn->positions(), marks.mesh().positions);
+  const std::uint64_t revision = drawn->geometryRevision();
+  world.runFrames(2);
+  EXPECT_EQ(drawn->geometryRevision(), revision) << "not handed over again while nothing changed";
+  strip({0, 0, 5}, 2);
+  world.runFrames(1);
+  EXPECT_EQ(renderer.mesh(), drawn);
+  EXPECT_GT(drawn->geometryRevision(), revision);
+
+  engine::LogCapture log;
+  SkidMarks& bare = world.createObject("Bare").addComponent<SkidMarks>();
+  bare.addSkidMark({0, 0, 0}, kUp, 1.f, -1);
+  world.runFrames(2);
+  EXPECT_TRUE(log.contains("no MeshRenderer", engine::LogLevel::Warning));
+  EXPECT_EQ(log.lines().size(), 1u) << "said once";
 }
 
 }  // namespace
