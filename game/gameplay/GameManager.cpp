@@ -112,6 +112,7 @@ const CallTable<GameManager>& callTable() {
         .add("StartStopMachine", &GameManager::StartStopMachine)
         .add("LiftingCultivator", &GameManager::LiftingCultivator)
         .add("ChangeSeed", &GameManager::ChangeSeed)
+        .add("AIMachine", &GameManager::AIMachine)
         .add("SwitchControl", &GameManager::SwitchControl);
     return t;
   }();
@@ -275,6 +276,8 @@ void GameManager::onStart() {
 }
 
 void GameManager::onUpdate() {
+  const CommonDelgate* ai = drivenAIHook();
+  showButton(aiButton, ai && !ai->empty());
   engine::Input* input = world().subsystem<engine::Input>();
   if (!input || !input->backPressed()) return;
   if (isGamePlay) {
@@ -579,6 +582,12 @@ TractorController* GameManager::drivenTractor() const {
   return player ? player->game_Object().getComponent<TractorController>() : nullptr;
 }
 
+CommonDelgate* GameManager::drivenAIHook() const {
+  IVehicleInput* player = ActivePlayer.get();
+  IMachineActions* machine = player ? player->game_Object().getComponent<IMachineActions>() : nullptr;
+  return machine ? &machine->AIDelegate() : nullptr;
+}
+
 void GameManager::showButton(const engine::Ref<engine::Button>& button, bool shown) {
   if (engine::Button* b = button.get()) b->object().setActive(shown);
 }
@@ -614,6 +623,11 @@ void GameManager::LiftingCultivator() {
 
 void GameManager::ChangeSeed() {
   if (seedChangerDelegate) seedChangerDelegate();
+  playClick();
+}
+
+void GameManager::AIMachine() {
+  if (const CommonDelgate* ai = drivenAIHook()) (*ai)();
   playClick();
 }
 
@@ -692,6 +706,7 @@ void GameManager::describe(engine::Fields& f) {
   f("taskButton", taskButton);
   f("liftButton", liftButton);
   f("seedButton", seedButton);
+  f("aiButton", aiButton);
   f("Controls", Controls);
   f("switchControlCounter", switchControlCounter);
   f("matCounter", matCounter);

@@ -28,7 +28,10 @@
 // Machine buttons: the controller relays the detach, task, lift, seed-choice and control-switch
 // buttons to the driven vehicle. It copies the vehicle's IMachineActions hooks at each refresh
 // (scene start, a hitch, a detach) and shows the detach, task and seed-choice buttons exactly
-// while the matching copy is set; the lift button while the vehicle is a tractor.
+// while the matching copy is set; the lift button while the vehicle is a tractor. The AI button
+// is the exception: the harvester arms its AI hook on driving onto a ripe field and the AI driver
+// swaps it at every start and stop, none of which refreshes the copies, so the button reads the
+// vehicle's own hook, every frame to show itself and at each press to fire it.
 //
 // Saving: SaveDataDelegate is fired when the game is paused, when the level ends (completed or
 // failed) and when the controller goes (a scene change or the end of the run), so the savers
@@ -116,6 +119,8 @@ class GameManager : public engine::Component, public ICallTarget {
   engine::Ref<engine::Button> liftButton;
   /// The seed-choice button, shown while the driven machine offers a seed selector.
   engine::Ref<engine::Button> seedButton;
+  /// The AI button, shown while the driven vehicle's AI hook is armed.
+  engine::Ref<engine::Button> aiButton;
   /// The alternative sets of driving controls; the first is the active one at scene start.
   std::vector<engine::Ref<engine::Object>> Controls;
 
@@ -216,6 +221,8 @@ class GameManager : public engine::Component, public ICallTarget {
   void LiftingCultivator();
   /// Seed-choice button: the hitched seeder's next crop.
   void ChangeSeed();
+  /// AI button: starts or stops the driven vehicle's AI driver, whichever its hook holds now.
+  void AIMachine();
   /// Control-switch button: the next set of Controls, wrapping to the first.
   void SwitchControl();
 
@@ -257,6 +264,8 @@ class GameManager : public engine::Component, public ICallTarget {
   static void showButton(const engine::Ref<engine::Button>& button, bool shown);
   /// The driven vehicle's tractor controller; null when the vehicle is no tractor.
   TractorController* drivenTractor() const;
+  /// The driven vehicle's own AI hook; null when it has no machine hooks.
+  CommonDelgate* drivenAIHook() const;
   static engine::Text* textOfFirstChild(const engine::Ref<engine::Object>& panel);
 
   engine::Ref<engine::Image> _barhandle;

@@ -7,13 +7,16 @@
 #include "engine/reflect/Fields.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/cargo/Trolly.h"
+#include "game/fields/CreateField.h"
 #include "game/fields/MainTile.h"
 #include "game/input/BurnFuel.h"
 #include "game/machines/WorkEffects.h"
+#include "game/world/kr_VehichleAI.h"
 
 namespace {
 
 constexpr const char* kTrailerCollider = "Trailler";
+constexpr const char* kFieldTag = "FieldTag";
 
 const CallTable<HarvesterController>& callTable() {
   static const CallTable<HarvesterController> table = [] {
@@ -84,6 +87,18 @@ void HarvesterController::ReceiverEnterSide(engine::Collider& col) {
 
 void HarvesterController::ReceiverExitSide(engine::Collider& col) {
   if (col.object().name() == kTrailerCollider) setDrop(false);
+}
+
+void HarvesterController::onTriggerEnter(engine::Collider& other) {
+  engine::Object& entered = other.object();
+  if (entered.tag() != kFieldTag) return;
+  const CreateField* field = entered.getComponentInParent<CreateField>();
+  const IVehicleInput* vehicle = _Controller.get();
+  if (!field || !field->Checkingforhorvestor() || !vehicle || vehicle->IsAIActive()) return;
+  kr_VehichleAI* ai = getComponent<kr_VehichleAI>();
+  if (!ai) return;
+  ai->MeshTransfrom = &entered;
+  aIDelegate.set(*ai, [ai] { ai->StartAI(); });
 }
 
 void HarvesterController::describe(engine::Fields& f) {

@@ -24,6 +24,10 @@
 // The header also notes a trolley it meets (a Trolly on a "Trailler" collider or above it):
 // isTrailer, and Trl for the trolley met last. Nothing here fills the tank: AmountStorage stays
 // where the scene or another component puts it.
+//
+// Driving onto a field ("FieldTag", with a CreateField on it or above) that has a ripe tile
+// while the AI is not driving offers the AI driver on the same object: its MeshTransfrom becomes
+// that field and aIDelegate its StartAI (which then swaps the hook for StopAI and back).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -83,6 +87,8 @@ class HarvesterController : public engine::Component, public MachineHooks, publi
   void onCreate() override;
   void onStart() override;
   void onUpdate() override;
+  /// The AI driver's offer on entering a ripe field.
+  void onTriggerEnter(engine::Collider& other) override;
   void describe(engine::Fields& f) override;
 
   bool Call(std::string_view operation, const CallArgs& args) override;

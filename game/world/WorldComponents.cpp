@@ -7,6 +7,7 @@
 #include "game/world/WPManager.h"
 #include "game/world/WPoint.h"
 #include "game/world/kr_EnvirementManager.h"
+#include "game/world/kr_VehichleAI.h"
 
 void registerWorldComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<WPManager>("WPManager");
@@ -15,4 +16,5 @@ void registerWorldComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<AnimalController>("AnimalController");
   registry.registerComponent<PingPongMovement>("PingPongMovement");
   registry.registerComponent<kr_EnvirementManager>("kr_EnvirementManager");
+  registry.registerComponent<kr_VehichleAI>("kr_VehichleAI");
 }

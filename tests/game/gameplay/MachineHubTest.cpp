@@ -1,5 +1,5 @@
 // The machine buttons of the gameplay controller: which of them show for the driven vehicle,
-// what the detach and task buttons do, the control-set switch, and when the save hook fires.
+// what the detach, task and AI buttons do, the control-set switch, and when the save hook fires.
 // The implements and the harvester are small stand-ins that use the hooks as the real ones will.
 
 #include "engine/anim/Animator.h"
@@ -13,6 +13,8 @@
 #include "game/gameplay/GameplayFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -161,6 +163,40 @@ TEST_F(Hub, OnTheHarvesterTheDetachButtonOnlyClicksAndADetachClearsTheTaskSlot) 
   trolley.Detach(harvester);
   EXPECT_FALSE(detachShown());
   EXPECT_FALSE(taskShown()) << "the implement cleared the slot the harvester's own toggle was in";
+}
+
+TEST_F(Hub, TheAIButtonFollowsTheVehiclesOwnHookAndFiresWhatItHoldsNow) {
+  gm->aiButton = &world.createObject("AI").addComponent<engine::Button>();
+  beginOn(kHarvester);
+  auto& harvester = *player().game_Object().getComponent<TestHarvester>();
+  const auto aiShown = [&] { return gm->aiButton->object().activeSelf(); };
+  frame();
+  EXPECT_FALSE(aiShown());
+
+  // Armed with no refresh of the hub's copies, as the harvester arms it on a ripe field; each run
+  // swaps it for the other, as the AI driver's start and stop do.
+  int starts = 0, stops = 0;
+  std::function<void()> start = [&] {
+    ++starts;
+    harvester.ai.set(harvester, [&] {
+      ++stops;
+      harvester.ai.set(harvester, start);
+    });
+  };
+  harvester.ai.set(harvester, start);
+  frame();
+  EXPECT_TRUE(aiShown());
+  EXPECT_TRUE(gm->AIControllerDelegate.empty()) << "the copy stays as the last refresh left it";
+  gm->AIMachine();
+  gm->AIMachine();
+  gm->AIMachine();
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(stops, 1);
+  EXPECT_TRUE(clicked());
+
+  harvester.ai.clear();
+  frame();
+  EXPECT_FALSE(aiShown());
 }
 
 TEST_F(Hub, TheTaskButtonTogglesTheWorkAndTwoPressesLeaveItAsItWas) {

@@ -1,11 +1,12 @@
 // The tractor's and the harvester's machine controllers: the lift, the horn, the harvester's own
-// work and what its header and side triggers do with what they meet.
+// work, what its header and side triggers do with what they meet, and its offer of the AI driver.
 
 #include "MachinesFixture.h"
 
 #include "game/cargo/Trolly.h"
 #include "game/input/FuelSystem.h"
 #include "game/machines/HarvesterController.h"
+#include "game/world/kr_VehichleAI.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,34 @@ TEST_F(Controllers, TheSideTriggerSwingsThePipeOutForATrailerWhateverTheTankHold
   h.isFilled = true;
   h.ReceiverExitSide(trailer);
   EXPECT_FALSE(drop()) << "in again with a full one";
+}
+
+TEST_F(Controllers, TheAIIsOfferedOnEnteringARipeFieldWhileItIsNotDriving) {
+  struct Case {
+    const char* what;
+    const char* tag;
+    bool ripe, aiActive, offered;
+  };
+  const Case cases[] = {
+      {"a ripe field", "FieldTag", true, false, true},
+      {"an unripe field", "FieldTag", false, false, false},
+      {"a ripe field while the AI drives", "FieldTag", true, true, false},
+      {"a ripe field's object that is not tagged", "Untagged", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CreateField& field = makeField(2);
+    if (c.ripe) ripen(tile(field, 1));
+    field.object().setTag(c.tag);
+    auto& trigger = field.object().addComponent<engine::BoxCollider>();
+    trigger.isTrigger = true;
+    HarvesterController& h = harvester();
+    auto& ai = h.object().addComponent<kr_VehichleAI>();
+    vehicle->aiActive = c.aiActive;
+    h.onTriggerEnter(trigger);
+    EXPECT_EQ(!h.AIDelegate().empty(), c.offered);
+    EXPECT_EQ(ai.MeshTransfrom.get(), c.offered ? &field.object() : nullptr);
+  }
 }
 
 }  // namespace
