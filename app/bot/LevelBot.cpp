@@ -28,6 +28,7 @@
 #include "game/machines/kr_Seeder.h"
 #include "game/machines/kr_SprayMachine.h"
 #include "game/persistence/StoredKeys.h"
+#include "game/world/kr_VehichleAI.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -317,13 +318,13 @@ LevelBot::Outcome LevelBot::follow(const std::vector<glm::vec2>& path, const Dri
   while (true) {
     if (levelOver()) return Outcome::LevelOver;
     if (done && done()) return Outcome::Done;
-    if (drive.watchFuel && !drive.reverse && fuelLow()) return Outcome::LowFuel;
     const double now = session_.world().time().time();
     if (now - started > drive.limit) return Outcome::TimedOut;
     engine::Object* vehicle = driven();
     if (!vehicle) return Outcome::LevelOver;
     const glm::vec2 at = rearAxle();
     const float left = pursuit.remaining(at);
+    if (drive.watchFuel && !drive.reverse && fuelLow(left / drive.speed)) return Outcome::LowFuel;
     if (left < (drive.reverse ? 0.3f : 0.8f)) return Outcome::Done;
 
     const float v = speed();
@@ -382,7 +383,7 @@ LevelBot::Outcome LevelBot::hitch(engine::Object& implement) {
   const float along = glm::dot(rel, out), across = std::fabs(rel.x * out.y - rel.y * out.x);
   const bool lined = glm::dot(heading(*vehicle), out) > 0.97f && across < 0.5f && along > hookBehind - 0.5f;
   if (!lined) {
-    NavGrid grid = obstacles(2.2f, nullptr);
+    NavGrid grid = obstacles(clearance(), nullptr);
     // The straight run-up in front of the drawbar: as long as the ground there is free, up to
     // 18 m, so the tractor is straight before it backs.
     const NavGrid lane = obstacles(1.2f, &implement);
@@ -422,7 +423,7 @@ LevelBot::Outcome LevelBot::haul() {
   };
   const int checkpoint = gm.incr;
   // A towed trailer cuts inside the tractor's line, so the route keeps well clear of corners.
-  NavGrid grid = obstacles(2.8f, nullptr);
+  NavGrid grid = obstacles(clearance(), nullptr);
   std::vector<glm::vec2> route = grid.route(rearAxle(), goal);
   if (route.empty()) route = {rearAxle(), goal};
   // Run on past the marker by the length of the tow, so the load comes to rest in it.
@@ -461,15 +462,18 @@ LevelBot::Outcome LevelBot::workField() {
     width = std::max(width, c->shape().size.x * std::fabs(c->object().transform().lossyScale().x));
   }
 
-  // Switch the work on with the task button, as the player does; on a second visit (after a
-  // detour to the pumps) only when the machine's worked-ground trail shows it idle, since the
-  // trail is only sure to follow the work once the work has been switched.
-  if (switchedOn_.get() != machine || !showsWork(*machine)) {
+  // Switch the work on with the task button, as the player does; once the work has been
+  // switched (by the bot before a detour to the pumps, or by the AI driver) only when the
+  // machine's worked-ground trail shows it idle, since the trail is only sure to follow the work
+  // from then on.
+  auto switchOn = [&] {
+    if (switchedOn_.get() == machine && showsWork(*machine)) return true;
     switchedOn_.reset(machine);
     engine::Object* task = gm.taskButton.get() ? &gm.taskButton->object() : nullptr;
-    if (!pressButton(task)) return Outcome::Stuck;
+    if (!pressButton(task)) return false;
     step();
-  }
+    return true;
+  };
 
   const int checkpoint = gm.incr;
   auto finished = [&] { return gm.incr != checkpoint; };
@@ -487,12 +491,48 @@ LevelBot::Outcome LevelBot::workField() {
   }
   const float headland = std::min(reach, 6.0f) + 2;
 
+  bool alongZ = (hi.y - lo.y) >= (hi.x - lo.x);
+  Drive work{.speed = kWorkSpeed, .stopAtEnd = true, .limit = static_cast<double>(gm.leveldata.levelTime)};
+
+  // A machine with an AI driver (the harvester) works the field by itself once it stands on it:
+  // drive in until the AI button shows, hand over, and wait for the driver to hand back at the
+  // end of its path; then only the strip its path leaves is the bot's.
+  auto* ai = vehicle->getComponent<kr_VehichleAI>();
+  engine::Object* aiButton = gm.aiButton.get() ? &gm.aiButton->object() : nullptr;
+  if (ai && aiButton && !aiHandedOver_) {
+    const glm::vec2 inset(std::min(4.0f, half.x), std::min(4.0f, half.y));
+    const glm::vec2 onField = glm::clamp(rearAxle(), lo + inset, hi - inset);
+    auto standsOn = [&] {
+      const glm::vec2 at = flat(*vehicle);
+      return at.x > lo.x + 1 && at.x < hi.x - 1 && at.y > lo.y + 1 && at.y < hi.y - 1;
+    };
+    std::vector<glm::vec2> in = obstacles(clearance(), nullptr).route(rearAxle(), onField);
+    if (in.empty()) in = {rearAxle(), onField};
+    Outcome o = follow(in, work, [&] { return finished() || (aiButton->activeInHierarchy() && standsOn()); });
+    stop();
+    if (o == Outcome::LevelOver || o == Outcome::LowFuel || finished()) return o;
+    if (pressButton(aiButton)) {
+      aiHandedOver_ = true;
+      switchedOn_.reset(machine);
+      session_.input().releaseAxis("Vertical");
+      session_.input().releaseAxis("Horizontal");
+      const double handed = session_.world().time().time();
+      while (!levelOver() && !finished() && ai->vehicleStats == AIStatus::AI &&
+             session_.world().time().time() - handed < gm.leveldata.levelTime) {
+        step();
+      }
+      if (levelOver() || finished()) return levelOver() ? Outcome::LevelOver : Outcome::Done;
+      if (!switchOn()) return Outcome::Stuck;
+      return sweepMissed(*create, lo, hi, alongZ, headland, worked, work, checkpoint);
+    }
+  }
+  if (!switchOn()) return Outcome::Stuck;
+
   // Reach the field's nearest corner first, round whatever stands in the way.
   // Of the patterns along either axis from any corner, the nearest whose passes and turns keep
   // the machine's full width clear of everything round the field.
   const NavGrid room = obstacles(width / 2, nullptr);
   std::vector<glm::vec2> pattern;
-  bool alongZ = true;
   float best = std::numeric_limits<float>::infinity();
   for (bool axis : {true, false}) {
     for (glm::vec2 corner : {lo, hi, glm::vec2(lo.x, hi.y), glm::vec2(hi.x, lo.y)}) {
@@ -502,20 +542,25 @@ LevelBot::Outcome LevelBot::workField() {
       if (cost < best) best = cost, pattern = std::move(candidate), alongZ = axis;
     }
   }
-  NavGrid grid = obstacles(2.2f, nullptr);
+  NavGrid grid = obstacles(clearance(), nullptr);
   std::vector<glm::vec2> path = grid.route(rearAxle(), pattern.front());
   if (path.empty()) path = {rearAxle()};
   path.insert(path.end(), pattern.begin(), pattern.end());
-  Drive work{.speed = kWorkSpeed, .stopAtEnd = true, .limit = static_cast<double>(gm.leveldata.levelTime)};
   Outcome o = follow(path, work, finished);
   if (o == Outcome::LevelOver || o == Outcome::LowFuel || (o == Outcome::Done && finished())) return o;
+  return sweepMissed(*create, lo, hi, alongZ, headland, worked, work, checkpoint);
+}
 
-  // Go back for the tiles the pattern missed, nearest first, each crossed straight along the
-  // passes' direction.
+LevelBot::Outcome LevelBot::sweepMissed(const CreateField& field, glm::vec2 lo, glm::vec2 hi, bool alongZ,
+                                        float headland, bool (*worked)(const MainTile&), const Drive& work,
+                                        int checkpoint) {
+  GameManager& gm = manager();
+  auto finished = [&] { return gm.incr != checkpoint; };
+  // The tiles still to work, nearest first, each crossed straight along the passes' direction.
   for (int attempt = 0; attempt < 24 && !finished() && !levelOver(); ++attempt) {
     engine::Object* missed = nullptr;
     float nearest = std::numeric_limits<float>::infinity();
-    for (const auto& tile : create->allTiles) {
+    for (const auto& tile : field.allTiles) {
       const MainTile* t = tile.get() ? tile->getComponentInChildren<MainTile>(true) : nullptr;
       if (!t || worked(*t)) continue;
       const float d = glm::length(flat(*tile) - rearAxle());
@@ -530,8 +575,11 @@ LevelBot::Outcome LevelBot::workField() {
     glm::vec2 entry = spot, exit = spot;
     entry[alongZ ? 1 : 0] = edge - axis[alongZ ? 1 : 0] * headland;
     exit[alongZ ? 1 : 0] = far + axis[alongZ ? 1 : 0] * headland;
-    o = follow({rearAxle(), entry, exit}, work, finished);
-    if (o == Outcome::LevelOver || o == Outcome::LowFuel) return o;
+    std::vector<glm::vec2> path = obstacles(clearance(), nullptr).route(rearAxle(), entry);
+    if (path.empty()) path = {rearAxle(), entry};
+    path.push_back(exit);
+    const Outcome o = follow(path, work, finished);
+    if (o != Outcome::Done) return o;
   }
   stop();
   return finished() ? Outcome::Done : Outcome::Stuck;
@@ -548,25 +596,43 @@ engine::Object* LevelBot::nearestStation() const {
   return best;
 }
 
-bool LevelBot::fuelLow() const {
+bool LevelBot::fuelLow(float legSeconds) const {
   const auto* tank = driven() ? driven()->getComponent<FuelSystem>() : nullptr;
   engine::Object* station = tank ? nearestStation() : nullptr;
   if (!station) return false;
-  // The tank burns fuelConsumptionRate a second with a pedal down; allow for a winding way
-  // there at towing speed, and some to spare.
-  const float way = glm::length(flat(*station) - rearAxle()) * 1.6f / kHaulSpeed;
-  return tank->startFuel < way * tank->fuelConsumptionRate + 8;
+  // The tank burns fuelConsumptionRate a second with a pedal down: enough for the rest of this
+  // leg and then a winding way to the pumps, with some to spare, and the leg goes on.
+  const float way = glm::length(flat(*station) - rearAxle()) * 1.4f / (hitched() ? kHaulSpeed : kRoadSpeed);
+  return tank->startFuel < (legSeconds + way) * tank->fuelConsumptionRate + 5;
+}
+
+float LevelBot::clearance() const {
+  // Half the width of the vehicle and what it carries or tows, and room to spare; a towed
+  // trailer cuts inside the tractor's line in bends, so it needs more.
+  float half = 0;
+  bool towing = false;
+  for (engine::Object* part : {driven(), hitched()}) {
+    if (!part) continue;
+    towing = towing || part->getComponent<IJointAble>();
+    for (engine::Collider* c : part->getComponentsInChildren<engine::Collider>()) {
+      if (c->isTrigger || c->object().tag() == "material" || c->shape().kind != engine::ShapeDesc::Kind::Box) continue;
+      const glm::vec3 centre = driven()->transform().inverseTransformPoint(c->object().transform().transformPoint(c->center));
+      half = std::max(half, std::fabs(centre.x) + c->shape().size.x * std::fabs(c->object().transform().lossyScale().x) / 2);
+    }
+  }
+  return std::max(half + 1.5f, towing ? 2.8f : 2.2f);
 }
 
 LevelBot::Outcome LevelBot::refuel() {
   engine::Object* station = nearestStation();
   auto* gauge = session_.world().findFirst<FuelGauge>();
   if (!station || !gauge) return Outcome::Stuck;
-  NavGrid grid = obstacles(hitched() ? 2.8f : 2.2f, nullptr);
+  NavGrid grid = obstacles(clearance(), nullptr);
   std::vector<glm::vec2> route = grid.route(rearAxle(), flat(*station));
   if (route.empty()) route = {rearAxle(), flat(*station)};
   Drive drive{.speed = hitched() ? kHaulSpeed : kRoadSpeed, .stopAtEnd = true, .watchFuel = false};
-  Outcome o = follow(route, drive, [&] { return gauge->atStation() && glm::length(flat(*station) - rearAxle()) < 4; });
+  // Any part of the vehicle on the forecourt will do; a wide machine stays clear of the pumps.
+  Outcome o = follow(route, drive, [&] { return gauge->atStation(); });
   stop();
   if (o == Outcome::LevelOver) return o;
   if (!gauge->atStation() || !pressButton(gauge->refuelButton.get())) return Outcome::Stuck;

@@ -10,7 +10,10 @@
 //                          trees, parked machines and water, slowly enough to keep the load,
 //                          and stops with the trailer in the marker
 //   a field checkpoint     switches the machine on and works the first field back and forth at
-//                          the machine's working width, then goes back for any tile it missed
+//                          the machine's working width, then goes back for any tile it missed;
+//                          a machine with an AI driver (the harvester) is driven onto the field
+//                          and handed to the driver with the AI button, and the bot works only
+//                          the tiles the driver's path leaves
 //
 // A tank that runs low on the way is filled at the nearest gas station first, as a player would.
 //
@@ -33,6 +36,7 @@ class Object;
 }  // namespace engine
 class GameManager;
 class NavGrid;
+class CreateField;
 class MainTile;
 
 namespace furrow {
@@ -97,11 +101,17 @@ class LevelBot {
   Outcome hitch(engine::Object& implement);
   Outcome haul();
   Outcome workField();
+  /// Crosses each tile of `field` that `worked` says is still to do, until the checkpoint passes.
+  Outcome sweepMissed(const CreateField& field, glm::vec2 lo, glm::vec2 hi, bool alongZ, float headland,
+                      bool (*worked)(const MainTile&), const Drive& work, int checkpoint);
   Outcome clearCheckpoint(int checkpoint);
   /// The gas station's zone nearest the vehicle, or null when the scene has none.
   engine::Object* nearestStation() const;
-  /// The tank is low enough that the way to the nearest station may take the rest of it.
-  bool fuelLow() const;
+  /// The tank is low enough that `legSeconds` more driving and then the way to the nearest
+  /// station may take the rest of it.
+  bool fuelLow(float legSeconds) const;
+  /// The room a route leaves either side of the vehicle's middle.
+  float clearance() const;
   /// Drives (towing whatever is hitched) into the nearest station and presses REFUEL.
   Outcome refuel();
 
@@ -112,6 +122,8 @@ class LevelBot {
   double startTime_ = 0;
   /// The gas stations' zones.
   std::vector<engine::Ref<engine::Object>> stations_;
+  /// The AI driver has had the field once this level.
+  bool aiHandedOver_ = false;
   /// The machine the bot last switched on.
   engine::Ref<engine::Object> switchedOn_;
 };
