@@ -7,9 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/persist/Settings.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/cargo/TriggerDetector.h"
@@ -70,8 +68,6 @@ bool within(const engine::Object& object, const engine::Object* root) {
   return false;
 }
 
-// The water's triggers fail a level that drives into them; the scene wires them to the
-// controller's WaterTriggerEnter.
 // Which operation a trigger's entries are wired to tells what it is: the water's reach the
 // controller's WaterTriggerEnter, a gas station's zone the fuel gauge's StationEnter.
 bool entersCall(const engine::Collider& collider, std::string_view operation) {
@@ -82,6 +78,19 @@ bool entersCall(const engine::Collider& collider, std::string_view operation) {
 }
 
 bool isWater(const engine::Collider& collider) { return entersCall(collider, "WaterTriggerEnter"); }
+
+// The middle of an object's solid parts (a trailer's bed, an implement's frame), leaving out the
+// loose pieces it carries; its own position when it has none.
+glm::vec2 bodyCentre(const engine::Object& object) {
+  glm::vec2 sum(0);
+  int n = 0;
+  for (engine::Collider* c : object.getComponentsInChildren<engine::Collider>()) {
+    if (c->isTrigger || c->object().tag() == "material") continue;
+    sum += xz(c->object().transform().transformPoint(c->center));
+    ++n;
+  }
+  return n ? sum / static_cast<float>(n) : xz(object.transform().position());
+}
 
 // The worked-ground trail each machine shows exactly while its work runs.
 bool showsWork(const engine::Object& machine) {
@@ -263,7 +272,7 @@ NavGrid LevelBot::obstacles(float clearance, const engine::Object* ignore) const
     if (shape.kind == engine::ShapeDesc::Kind::Box) {
       // The ground itself and flat things on it are driven over; anything above the cab too.
       const float bottom = centre.y - size.y / 2, top = centre.y + size.y / 2;
-      if (!water && (top < 0.35f || bottom > 3.5f)) continue;
+      if (!water && (top < 0.2f || bottom > 3.5f)) continue;
       if (!water && size.x > 150 && size.z > 150) continue;
       blocks.push_back({xz(centre), glm::vec2(size.x, size.z) / 2.0f, o.transform().eulerAngles().y, false});
     } else if (shape.kind == engine::ShapeDesc::Kind::Mesh) {
@@ -353,14 +362,7 @@ LevelBot::Outcome LevelBot::hitch(engine::Object& implement) {
   glm::vec2 hitchPoint = flat(implement);
   if (auto* j = implement.getComponent<IJointAble>(); j && j->attachmentPoint.get()) hitchPoint = flat(*j->attachmentPoint);
   if (auto* f = implement.getComponent<FixedAttach>(); f && f->attachmentPoint.get()) hitchPoint = flat(*f->attachmentPoint);
-  glm::vec2 body(0);
-  int bodies = 0;
-  for (engine::Collider* c : implement.getComponentsInChildren<engine::Collider>()) {
-    if (c->isTrigger || c->object().tag() == "material") continue;
-    body += xz(c->object().transform().transformPoint(c->center));
-    ++bodies;
-  }
-  glm::vec2 out = bodies ? hitchPoint - body / static_cast<float>(bodies) : heading(implement);
+  glm::vec2 out = hitchPoint - bodyCentre(implement);
   out = glm::length(out) > 0.2f ? glm::normalize(out) : heading(implement);
 
   // How far the tractor's own hook sits behind its rear axle.
@@ -410,19 +412,8 @@ LevelBot::Outcome LevelBot::haul() {
   if (!marker || !driven()) return Outcome::LevelOver;
   const glm::vec2 goal = flat(*marker);
   // The trailer's load sits behind its hitch; it is that part the marker must hold.
-  auto load = [&] {
-    if (!trailer) return flat(*driven());
-    glm::vec2 sum(0);
-    int n = 0;
-    for (engine::Collider* c : trailer->getComponentsInChildren<engine::Collider>()) {
-      if (c->isTrigger || c->object().tag() == "material") continue;
-      sum += xz(c->object().transform().transformPoint(c->center));
-      ++n;
-    }
-    return n ? sum / static_cast<float>(n) : flat(*trailer);
-  };
+  auto load = [&] { return trailer ? bodyCentre(*trailer) : flat(*driven()); };
   const int checkpoint = gm.incr;
-  // A towed trailer cuts inside the tractor's line, so the route keeps well clear of corners.
   NavGrid grid = obstacles(clearance(), nullptr);
   std::vector<glm::vec2> route = grid.route(rearAxle(), goal);
   if (route.empty()) route = {rearAxle(), goal};
@@ -527,10 +518,14 @@ LevelBot::Outcome LevelBot::workField() {
     }
   }
   if (!switchOn()) return Outcome::Stuck;
+  // Back after a detour (the pumps, a back-off when stuck): the pattern has been driven in part
+  // already, so only the tiles still to do are crossed.
+  if (patternStarted_ == checkpoint) return sweepMissed(*create, lo, hi, alongZ, headland, worked, work, checkpoint);
+  patternStarted_ = checkpoint;
 
-  // Reach the field's nearest corner first, round whatever stands in the way.
   // Of the patterns along either axis from any corner, the nearest whose passes and turns keep
-  // the machine's full width clear of everything round the field.
+  // the machine's full width clear of everything round the field, reached round whatever stands
+  // in the way.
   const NavGrid room = obstacles(width / 2, nullptr);
   std::vector<glm::vec2> pattern;
   float best = std::numeric_limits<float>::infinity();
@@ -567,15 +562,17 @@ LevelBot::Outcome LevelBot::sweepMissed(const CreateField& field, glm::vec2 lo, 
       if (d < nearest) nearest = d, missed = tile.get();
     }
     if (!missed) break;
-    const glm::vec2 spot = flat(*missed);
-    glm::vec2 axis = alongZ ? glm::vec2(0, 1) : glm::vec2(1, 0);
-    if (glm::dot(spot - rearAxle(), axis) < 0) axis = -axis;
-    const float edge = alongZ ? (axis.y > 0 ? lo.y : hi.y) : (axis.x > 0 ? lo.x : hi.x);
-    const float far = alongZ ? (axis.y > 0 ? hi.y : lo.y) : (axis.x > 0 ? hi.x : lo.x);
-    glm::vec2 entry = spot, exit = spot;
-    entry[alongZ ? 1 : 0] = edge - axis[alongZ ? 1 : 0] * headland;
-    exit[alongZ ? 1 : 0] = far + axis[alongZ ? 1 : 0] * headland;
-    std::vector<glm::vec2> path = obstacles(clearance(), nullptr).route(rearAxle(), entry);
+    // In from the nearer end of the field, unless something stands at that end's headland.
+    const int b = alongZ ? 1 : 0;
+    const NavGrid grid = obstacles(clearance(), nullptr);
+    glm::vec2 entry = flat(*missed), exit = entry;
+    entry[b] = lo[b] - headland;
+    exit[b] = hi[b] + headland;
+    const bool swap = grid.blocked(entry) != grid.blocked(exit)
+                          ? grid.blocked(entry)
+                          : glm::length(exit - rearAxle()) < glm::length(entry - rearAxle());
+    if (swap) std::swap(entry, exit);
+    std::vector<glm::vec2> path = grid.route(rearAxle(), entry);
     if (path.empty()) path = {rearAxle(), entry};
     path.push_back(exit);
     const Outcome o = follow(path, work, finished);
@@ -697,10 +694,14 @@ LevelBot::Result LevelBot::play() {
       continue;
     }
     if (o == Outcome::Stuck || o == Outcome::TimedOut) {
-      // Back off a little before the next try.
-      hold(speed() >= 0 ? -0.6f : 0.6f, 0);
-      for (int i = 0; i < 90 && !levelOver(); ++i) step();
-      stop();
+      // Back off, straight and further each time, before planning again from there. (A
+      // machine stuck while backing onto a hitch gets another run-up the same way.)
+      if (engine::Object* vehicle = driven()) {
+        const glm::vec2 from = rearAxle(), away = -heading(*vehicle) * (3.0f + 2.0f * static_cast<float>(tries));
+        Drive back{.speed = kHitchSpeed * 1.5f, .reverse = true, .limit = 8, .watchFuel = false};
+        follow({from, from + away}, back, nullptr);
+        stop();
+      }
     }
   }
   hold(0, 0);

@@ -122,6 +122,8 @@ class LevelBot {
   double startTime_ = 0;
   /// The gas stations' zones.
   std::vector<engine::Ref<engine::Object>> stations_;
+  /// The checkpoint (GameManager::incr) whose cover pattern the bot has started.
+  int patternStarted_ = -1;
   /// The AI driver has had the field once this level.
   bool aiHandedOver_ = false;
   /// The machine the bot last switched on.
