@@ -419,7 +419,7 @@ engine::Routine GameManager::TimerCoco(float delay) {
     if (engine::Text* text = TimerText.get()) text->text = fmt::format("{:02d} : {:02d}", minutes, seconds);
     co_await engine::waitSeconds(1);
   }
-  ShowLevelFaild();
+  failWith(&timeOutText);
 }
 
 void GameManager::showlevelComplete() {
@@ -454,10 +454,13 @@ void GameManager::CompleteLevel() {
 
 void GameManager::showLevelFailed() { ShowLevelFaild(); }
 
-void GameManager::ShowLevelFaild() {
+void GameManager::ShowLevelFaild() { failWith(nullptr); }
+
+void GameManager::failWith(const std::string* reason) {
   requestInterstitial();
   if (engine::Object* panel = levelFailedPanel.get(); panel && panel->activeSelf()) return;
   if (isLevelComplete) return;
+  if (engine::Text* text = failedReason.get(); text && reason && !reason->empty()) text->text = *reason;
   SetActivePanel(false, false, false, false, true, false, false);
   TimeScale(ZeroTime);
   saveData();
@@ -466,11 +469,11 @@ void GameManager::ShowLevelFaild() {
 void GameManager::MaterialCounter() {
   TutorialSystem::Raise(TutorialSystem::kPieceLost);
   matCounter += 1;
-  if (matCounter > leveldata.CountRequire) ShowLevelFaild();
+  if (matCounter > leveldata.CountRequire) failWith(&spillText);
 }
 
 void GameManager::WaterTriggerEnter(engine::Collider& collider) {
-  if (collider.object().compareTag("Vehicle")) ShowLevelFaild();
+  if (collider.object().compareTag("Vehicle")) failWith(&waterText);
 }
 
 bool GameManager::isTrailerCollider(engine::Collider& collider) const {
@@ -708,6 +711,10 @@ void GameManager::describe(engine::Fields& f) {
   f("seedButton", seedButton);
   f("aiButton", aiButton);
   f("Controls", Controls);
+  f("failedReason", failedReason);
+  f("timeOutText", timeOutText);
+  f("waterText", waterText);
+  f("spillText", spillText);
   f("switchControlCounter", switchControlCounter);
   f("matCounter", matCounter);
 }

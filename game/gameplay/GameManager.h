@@ -24,6 +24,9 @@
 //
 // Failures: the timer runs out, a "Vehicle" enters water, the trailer loses more than
 // CountRequire pieces. Neither a failure after completion nor a second failure shows anything.
+// The failed panel says which of the three it was (`failedReason` shows the scene's text for
+// the cause), so a player knows what to do differently; a failure with no cause (a direct call)
+// leaves the panel's own text.
 //
 // Machine buttons: the controller relays the detach, task, lift, seed-choice and control-switch
 // buttons to the driven vehicle. It copies the vehicle's IMachineActions hooks at each refresh
@@ -123,6 +126,12 @@ class GameManager : public engine::Component, public ICallTarget {
   engine::Ref<engine::Button> aiButton;
   /// The alternative sets of driving controls; the first is the active one at scene start.
   std::vector<engine::Ref<engine::Object>> Controls;
+  /// The failed panel's text that says what went wrong, and what it says for each cause; an
+  /// empty text leaves the panel as it is.
+  engine::Ref<engine::Text> failedReason;
+  std::string timeOutText;
+  std::string waterText;
+  std::string spillText;
 
   // State of the run.
   bool isGamePlay = false;
@@ -267,6 +276,8 @@ class GameManager : public engine::Component, public ICallTarget {
   /// The driven vehicle's own AI hook; null when it has no machine hooks.
   CommonDelgate* drivenAIHook() const;
   static engine::Text* textOfFirstChild(const engine::Ref<engine::Object>& panel);
+  /// ShowLevelFaild with the failed panel telling `reason` (null: the panel's own text).
+  void failWith(const std::string* reason);
 
   engine::Ref<engine::Image> _barhandle;
   engine::RoutineHandle timer_;

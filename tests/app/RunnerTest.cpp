@@ -123,7 +123,7 @@ TEST_F(Runner, BadOptionsAreErrors) {
     std::vector<std::string> args;
     const char* said;
   } cases[] = {
-      {{"--headless", "--level", "12"}, "the gameplay scene has levels 1 to 11"},
+      {{"--headless", "--level", "21"}, "the gameplay scene has levels 1 to 20"},
       {{"--headless", "--level", "0"}, "--level"},
       {{"--headless", "--bot-level", "99"}, "--bot-level 99: there is no such level"},
       {{"--headless", "--bot-level", "1", "--script", "x.txt"}, "--bot-level"},

@@ -401,6 +401,37 @@ TEST_F(Failure, WaterFailsAVehicleOnlyAndNothingFailsTwiceOrAfterCompletion) {
   EXPECT_EQ(ads->interstitialCount(), adsBefore + 2) << "but each still asks for its advert";
 }
 
+TEST_F(Failure, TheFailedPanelSaysWhatWentWrongAndKeepsTheFirstCause) {
+  struct Case {
+    const char* cause;
+    std::function<void(GameManager&, engine::Collider&)> fail;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"time", [this](GameManager& g, engine::Collider&) { g.OnClickOK(); seconds(11); }, "Out of time"},
+      {"water", [](GameManager& g, engine::Collider& c) { g.WaterTriggerEnter(c); }, "Into the water"},
+      {"spill", [](GameManager& g, engine::Collider&) { g.MaterialCounter(); g.MaterialCounter(); }, "Load lost"},
+      {"direct", [](GameManager& g, engine::Collider&) { g.showLevelFailed(); }, "Try again"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cause);
+    buildScene();
+    begin({levelOf({checkpoint({0, 0, 50}, true)}, 10, 1)});
+    engine::Text& reason = world.createObject("Reason", &gm->levelFailedPanel->transform()).addComponent<engine::Text>();
+    reason.text = "Try again";
+    gm->failedReason = &reason;
+    gm->timeOutText = "Out of time";
+    gm->waterText = "Into the water";
+    gm->spillText = "Load lost";
+    engine::Collider& tractor = player().object().addComponent<engine::BoxCollider>();
+    c.fail(*gm, tractor);
+    EXPECT_TRUE(active(gm->levelFailedPanel));
+    EXPECT_EQ(reason.text, c.expected);
+    gm->WaterTriggerEnter(tractor);
+    EXPECT_EQ(reason.text, c.expected) << "a second failure changes nothing";
+  }
+}
+
 using Scene = GameplayTest;
 
 TEST_F(Scene, DayAndNightSetTheLightAndOtherValuesKeepIt) {

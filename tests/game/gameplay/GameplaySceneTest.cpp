@@ -11,6 +11,7 @@
 #include "game/cargo/TriggerDetector.h"
 #include "game/cargo/kr_Kipper.h"
 #include "game/common/Notification.h"
+#include "game/fields/FieldsManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SceneButton.h"
 #include "game/input/IButtonAxis.h"
@@ -49,8 +50,8 @@ TEST_F(ShippedScenes, TheLevelTableHasEveryKindOfLevel) {
   load("Gameplay");
   GameManager* gm = find("GameManager").getComponent<GameManager>();
   ASSERT_TRUE(gm);
-  ASSERT_GE(gm->levelProperties.size(), 3u);
-  bool pick = false, trailer = false, hidden = false, empty = false;
+  ASSERT_EQ(gm->levelProperties.size(), 20u);
+  bool pick = false, trailer = false, hidden = false;
   for (std::size_t i = 0; i < gm->levelProperties.size(); ++i) {
     const LevelProperty& level = gm->levelProperties[i];
     SCOPED_TRACE("level " + std::to_string(i + 1));
@@ -58,7 +59,6 @@ TEST_F(ShippedScenes, TheLevelTableHasEveryKindOfLevel) {
     EXPECT_GT(level.levelTime, 0);
     EXPECT_FALSE(level.LevelDiscription.empty());
     ASSERT_LT(static_cast<std::size_t>(level.Player), gm->vehciles.size());
-    empty |= level.CheckPoints.empty();
     for (const CheckPoint& c : level.CheckPoints) {
       EXPECT_TRUE(c.Point);
       pick |= c.isPick;
@@ -72,13 +72,58 @@ TEST_F(ShippedScenes, TheLevelTableHasEveryKindOfLevel) {
   EXPECT_TRUE(pick) << "a pick-up checkpoint";
   EXPECT_TRUE(trailer) << "a checkpoint that brings the tipping trailer";
   EXPECT_TRUE(hidden) << "an inactive marker";
-  EXPECT_TRUE(empty) << "a level without checkpoints";
   for (auto* panel : {&gm->GamePlayPanel, &gm->PausePanel, &gm->levelDescriptionPanel, &gm->levelCompletePanel,
                       &gm->levelFailedPanel, &gm->loadingPanel, &gm->BackGroundPanel, &gm->Notificationpanel}) {
     EXPECT_TRUE(*panel);
   }
   EXPECT_TRUE(gm->TotalCash && gm->TimerText && gm->progressbar && gm->vehicleCamera && gm->DayAndNightSel);
   EXPECT_TRUE(gm->Rainparticle && gm->Snowparticle);
+}
+
+// The level preparations are fixed by level number: a haul level's trailer must come from its
+// first checkpoint (the preparation runs right after it and skips a level without one), and a
+// field level must work the first field, the one the field presets act on.
+TEST_F(ShippedScenes, HaulLevelsStartWithALoadedTrailerAndFieldLevelsWorkTheFirstField) {
+  const std::set<int> counted = {3, 4, 7, 8, 9, 12, 13, 14, 16, 17, 19};
+  const std::set<int> heap = {2, 5};
+  for (int n = 1; n <= 20; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    world.destroyAll();
+    StoredKeys::CurrentLevel().set(settings, n);
+    load("Gameplay");
+    world.runFrames(2);
+    GameManager* gm = GameManager::instance.get();
+    ASSERT_TRUE(gm);
+    const LevelProperty& level = gm->leveldata;
+    ASSERT_FALSE(level.CheckPoints.empty());
+    if (counted.count(n) || heap.count(n)) {
+      ASSERT_TRUE(gm->kipper) << "the first checkpoint brings the trailer";
+      EXPECT_EQ(level.CheckPoints[0].VehicleID, 1);
+      EXPECT_TRUE(level.CheckPoints[0].isPick);
+      EXPECT_EQ(gm->kipper->materialTypes, heap.count(n) ? kr_Kipper::typesEnum::Scale : kr_Kipper::typesEnum::Count);
+      EXPECT_FALSE(gm->kipper->IsEmpty);
+      if (counted.count(n)) {
+        EXPECT_GE(level.CountRequire, 1) << "a counted load may lose a piece";
+      }
+      // Parked on open ground: nothing it was spawned into shoves it or knocks its load off
+      // while it settles, and the tractor stands where it started.
+      world.runFrames(210);
+      const glm::vec3 at = gm->kipper->object().transform().position();
+      const glm::vec3 point = level.CheckPoints[0].Point->transform().position();
+      EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(point.x, point.z)), 0.3f);
+      EXPECT_GT(gm->kipper->object().transform().up().y, 0.99f);
+      EXPECT_EQ(gm->matCounter, 0);
+      const glm::vec3 start = level.startPostion->transform().position();
+      const glm::vec3 tractor = gm->ActivePlayer->game_Object().transform().position();
+      EXPECT_LT(glm::distance(glm::vec2(start.x, start.z), glm::vec2(tractor.x, tractor.z)), 0.5f);
+    } else {
+      EXPECT_FALSE(gm->kipper);
+      ASSERT_TRUE(gm->fieldManager && !gm->fieldManager->ActiveFields.empty() && gm->fieldManager->ActiveFields[0]);
+      const engine::Object* goal = level.CheckPoints.back().Point.get();
+      ASSERT_TRUE(goal);
+      EXPECT_LT(glm::distance(goal->transform().position(), gm->fieldManager->ActiveFields[0]->transform().position()), 0.01f);
+    }
+  }
 }
 
 TEST_F(ShippedScenes, ButtonsAndRelaysReachOperationsAndButtonsAreTouchSized) {
