@@ -2,8 +2,8 @@
 
 #include "app/AppAutomationHost.h"
 #include "app/ScriptRecorder.h"
-#include "app/bot/LevelBot.h"
 #include "app/Session.h"
+#include "app/bot/LevelBot.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
