@@ -504,6 +504,7 @@ LevelBot::Outcome LevelBot::workField() {
     if (o == Outcome::LevelOver || o == Outcome::LowFuel || finished()) return o;
     if (pressButton(aiButton)) {
       aiHandedOver_ = true;
+      patternStarted_ = checkpoint;
       switchedOn_.reset(machine);
       session_.input().releaseAxis("Vertical");
       session_.input().releaseAxis("Horizontal");
@@ -518,8 +519,8 @@ LevelBot::Outcome LevelBot::workField() {
     }
   }
   if (!switchOn()) return Outcome::Stuck;
-  // Back after a detour (the pumps, a back-off when stuck): the pattern has been driven in part
-  // already, so only the tiles still to do are crossed.
+  // Back after a detour (the pumps, a back-off when stuck): the pattern, or the AI driver's
+  // path, has been driven in part already, so only the tiles still to do are crossed.
   if (patternStarted_ == checkpoint) return sweepMissed(*create, lo, hi, alongZ, headland, worked, work, checkpoint);
   patternStarted_ = checkpoint;
 
