@@ -9,6 +9,7 @@
 #include "engine/persist/Settings.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/cargo/TriggerDetector.h"
 #include "game/fields/CreateField.h"
@@ -205,6 +206,8 @@ bool LevelBot::levelOver() const {
 
 std::string LevelBot::failureReason() const {
   GameManager& gm = manager();
+  // What the failed panel tells the player, when the scene gives it a text for the cause.
+  if (const engine::Text* shown = gm.failedReason.get(); shown && !shown->text.empty()) return shown->text;
   if (gm.matCounter > gm.leveldata.CountRequire) return "too many pieces lost";
   if (session_.world().time().time() - startTime_ >= gm.leveldata.levelTime - 0.5) return "time ran out";
   return "the vehicle went into the water";

@@ -63,7 +63,7 @@ class LevelBot {
   ~LevelBot();
 
   Result play();
-  /// One line: "level 5: won in 94.6 s of 420, reward 500, level 6 unlocked" or "level 2:
+  /// One line: "level 1: won in 94.6 s of 420, reward 100, level 2 unlocked" or "level 2:
   /// failed after 14.0 s of 240, reward 0: the vehicle went into the water".
   static std::string describe(const Result& result);
 
