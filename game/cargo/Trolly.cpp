@@ -4,6 +4,9 @@
 #include "engine/core/Transform.h"
 #include "game/common/CoroutineHandler.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr float kHookOnAfterStart = 2;
@@ -37,6 +40,30 @@ void Trolly::MaterialProperty::describe(engine::Fields& f) {
   f("parentTransforom", parentTransforom);
 }
 
+float Trolly::AddLoad(::ProductNames product, float amount) {
+  if (amount <= 0 || (AmountStorage > 0 && product != Product)) return 0;
+  const float taken = std::min(amount, std::max(0.f, MaxStorage - AmountStorage));
+  if (taken <= 0) return 0;
+  AmountStorage += taken;
+  Product = product;
+  for (const MaterialProperty& look : trollyMaterials) {
+    if (look.Name != ProductName(Product)) continue;
+    // The first object shows with the first unit, the last only when the trolley is full.
+    const float share = MaxStorage > 0 ? AmountStorage / MaxStorage : 1.f;
+    BoxMaterialShow(static_cast<int>(std::ceil(share * static_cast<float>(look.Get().size()))));
+    break;
+  }
+  return taken;
+}
+
+void Trolly::BoxMaterialShow(int value) {
+  for (const MaterialProperty& look : trollyMaterials) {
+    const bool current = look.Name == ProductName(Product);
+    int i = 0;
+    for (engine::Object* o : look.Get()) o->setActive(current && i++ < value);
+  }
+}
+
 void Trolly::onStart() {
   CoroutineHandler::DoDelay(*this, kHookOnAfterStart, [this] { ActiveCollider(); });
 }
@@ -52,4 +79,7 @@ bool Trolly::HasCall(std::string_view operation) const {
 void Trolly::describe(engine::Fields& f) {
   IJointAble::describe(f);
   f("trollyMaterials", trollyMaterials);
+  f("MaxStorage", MaxStorage);
+  f("AmountStorage", AmountStorage);
+  f("Product", Product);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The trolley: a hitchable trailer that other components recognise as a cargo trailer (a
-// harvester unloading beside it, the storage hopper and the market find a Trolly on the
-// "Trailler" collider that meets them, or above it) but that keeps no cargo of its own: its
-// amount queries read 0 and its load operations change nothing.
+// The trolley: a hitchable cargo trailer that other components recognise by a Trolly on the
+// "Trailler" collider that meets them, or above it (a harvester unloading beside it, the storage
+// hopper, the market). It carries bulk cargo poured into it (ILoadCarrier): one product at a
+// time, up to MaxStorage units. The load shows as the objects of the trollyMaterials entry named
+// after its product, the first of them from the first unit on and all of them when full; the
+// other entries stay hidden. The scene-wired load operations besides BoxMaterialShow change
+// nothing.
 //
 // It hitches with the jointed hitch (IJointAble) but has neither the towed body's drive, brakes
 // and speed cap nor the stuck nudge: its physics step does nothing, and its wheels roll freely
@@ -11,6 +14,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/Fields.h"
+#include "game/cargo/ILoadCarrier.h"
 #include "game/machines/IJointAble.h"
 
 #include <string>
@@ -20,7 +24,7 @@ namespace engine {
 class Object;
 }
 
-class Trolly : public IJointAble {
+class Trolly : public IJointAble, public ILoadCarrier {
  public:
   /// A named group of objects on the trolley: the direct children of parentTransforom.
   struct MaterialProperty {
@@ -32,19 +36,34 @@ class Trolly : public IJointAble {
     void describe(engine::Fields& f);
   };
 
-  // Settings, configured on the template; nothing reads them.
+  // Settings, configured on the template.
+  /// The looks of the load, one per product, each named after it.
   std::vector<MaterialProperty> trollyMaterials;
+  /// Capacity in storage units.
+  float MaxStorage = 1000;
 
-  /// The amount on the trolley in storage units, and its worth: always 0.
-  float GetTrollyAmount() const { return 0; }
+  // State.
+  /// The load in storage units, and its product (Null while empty).
+  float AmountStorage = 0;
+  ::ProductNames Product = ::ProductNames::Null;
+
+  /// The load in storage units.
+  float GetTrollyAmount() const { return AmountStorage; }
+  /// The load's worth: a price belongs to where it is sold, so it reads 0 here.
   float GetTrollyAmountInValue() const { return 0; }
-  // Load operations others may call; the trolley keeps no cargo, so they change nothing.
+  /// Shows the first `value` objects of the current product's look and hides the rest, and
+  /// every other look.
+  void BoxMaterialShow(int value);
+  // Load operations the scene may call; they change nothing.
   void AddingMaterial() {}
   void RemovingMaterial() {}
   void ChangingTrollyAmount() {}
-  void BoxMaterialShow(int) {}
   void Removing() {}
   void showStorage() {}
+
+  float AddLoad(::ProductNames product, float amount) override;
+  ::ProductNames LoadProduct() const override { return Product; }
+  float LoadAmount() const override { return AmountStorage; }
 
   void onStart() override;
   /// Replaces the hitch's step: no drive, brakes, speed cap or nudge.

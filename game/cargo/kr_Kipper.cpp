@@ -211,6 +211,33 @@ void kr_Kipper::Remove() {
     current = heap;
   }
   if (IsEmpty && current) setActive(current->parentTransfom, false);
+  if (IsEmpty) Product = ::ProductNames::Null;
+}
+
+float kr_Kipper::LoadAmount() const {
+  if (IsEmpty) return 0;
+  const auto i = static_cast<std::size_t>(matIndex);
+  if (holds(typesEnum::Count)) return countMaterials[i].value * MaxStorage;
+  if (holds(typesEnum::Scale)) return scaleMaterials[i].scale.y * MaxStorage;
+  return 0;
+}
+
+float kr_Kipper::AddLoad(::ProductNames product, float amount) {
+  if (amount <= 0 || MaxStorage <= 0 || IsFull) return 0;
+  if (IsEmpty) {
+    if (scaleMaterials.empty()) return 0;
+    if (!holds(typesEnum::Scale) || matIndex != 0) SetMaterial(typesEnum::Scale, 0, false);
+    Product = product;
+  } else if (Product != product || !holds(typesEnum::Scale)) {
+    return 0;
+  }
+  ScaleMaterial& heap = scaleMaterials[static_cast<std::size_t>(matIndex)];
+  if (IsEmpty) heap.scale.y = 0;
+  IsEmpty = false;
+  const float taken = std::min(amount, std::max(0.f, 1 - heap.scale.y) * MaxStorage);
+  // The heap rises by the poured share of its capacity: speed 1 over that share of a second.
+  IsFull = heap.Add(1, taken / MaxStorage);
+  return taken;
 }
 
 engine::Routine kr_Kipper::UpdateCo() {

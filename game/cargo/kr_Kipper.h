@@ -23,6 +23,11 @@
 // 1: a pre-loaded trailer empties at a drop station, and a load station leaves it as it is
 // rather than starting it again from one object.
 //
+// Bulk cargo poured in (ILoadCarrier, the harvester's grain) goes into the heap, the first
+// Scale load: an empty trailer switches to it, one that holds the same product tops it up, and
+// one that holds anything else takes nothing. The heap's fill is the load over MaxStorage, and
+// emptying the trailer at a drop station forgets the product.
+//
 // A carry object that fell off the trailer (a loose piece, MatTrigger, that left the load's root)
 // is no longer shown or hidden by the load: it lies where it fell until it goes.
 
@@ -30,6 +35,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Fields.h"
 #include "engine/routines/Routine.h"
+#include "game/cargo/ILoadCarrier.h"
 #include "game/gameplay/SceneCall.h"
 #include "game/input/Delegates.h"
 #include "game/machines/IJointAble.h"
@@ -39,7 +45,7 @@
 #include <string>
 #include <vector>
 
-class kr_Kipper : public IJointAble {
+class kr_Kipper : public IJointAble, public ILoadCarrier {
  public:
   enum class typesEnum { Scale = 0, Count = 1 };
 
@@ -119,6 +125,8 @@ class kr_Kipper : public IJointAble {
   float speed = 0;
   /// The station routine while it runs.
   engine::RoutineHandle updateCorrotine;
+  /// The product of bulk cargo poured in; Null for a load of the scene's or a station's.
+  ::ProductNames Product = ::ProductNames::Null;
 
   /// Selects the load `_index` of the kind `_materialTypes` and shows it, full when
   /// `isLoadTrolly` (then the trailer is no longer empty). An index the trailer does not have is
@@ -140,6 +148,10 @@ class kr_Kipper : public IJointAble {
   /// Empties the current load the same way: the trailer is no longer full, IsEmpty says whether
   /// the load is now empty, and an empty load's root is hidden.
   void Remove();
+
+  float AddLoad(::ProductNames product, float amount) override;
+  ::ProductNames LoadProduct() const override { return Product; }
+  float LoadAmount() const override;
 
   void onStart() override;
   bool Call(std::string_view operation, const CallArgs& args) override;

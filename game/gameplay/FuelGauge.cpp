@@ -23,12 +23,6 @@ const CallTable<FuelGauge>& callTable() {
   return table;
 }
 
-engine::Object* drivenVehicle() {
-  GameManager* gm = GameManager::instance.get();
-  IVehicleInput* player = gm ? gm->ActivePlayer.get() : nullptr;
-  return player ? &player->game_Object() : nullptr;
-}
-
 }  // namespace
 
 void FuelGauge::describe(engine::Fields& f) {
@@ -37,7 +31,7 @@ void FuelGauge::describe(engine::Fields& f) {
 }
 
 FuelSystem* FuelGauge::tank() const {
-  engine::Object* vehicle = drivenVehicle();
+  engine::Object* vehicle = GameManager::DrivenVehicle();
   return vehicle ? vehicle->getComponent<FuelSystem>() : nullptr;
 }
 
@@ -57,7 +51,7 @@ void FuelGauge::StationExit(engine::Collider& collider) {
 }
 
 bool FuelGauge::atStation() const {
-  engine::Object* vehicle = drivenVehicle();
+  engine::Object* vehicle = GameManager::DrivenVehicle();
   if (!vehicle) return false;
   return std::any_of(inStation_.begin(), inStation_.end(), [&](const auto& c) {
     return c && (&c->object() == vehicle || c->transform().isChildOf(vehicle->transform()));

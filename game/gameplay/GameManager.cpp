@@ -112,12 +112,32 @@ const CallTable<GameManager>& callTable() {
         .add("StartStopMachine", &GameManager::StartStopMachine)
         .add("LiftingCultivator", &GameManager::LiftingCultivator)
         .add("ChangeSeed", &GameManager::ChangeSeed)
+        .add("PlayHorn", &GameManager::PlayHorn)
+        .add("ShowStorage", &GameManager::ShowStorage)
         .add("AIMachine", &GameManager::AIMachine)
         .add("SwitchControl", &GameManager::SwitchControl);
     return t;
   }();
   return table;
 }
+
+// The machine buttons that follow the driven machine's hooks: each is shown exactly while the
+// copy of its hook is set.
+struct MachineButton {
+  engine::Ref<engine::Button> GameManager::*button;
+  bool (*offered)(const GameManager&);
+};
+template <auto Hook>
+bool offers(const GameManager& gm) {
+  return !(gm.*Hook).empty();
+}
+constexpr MachineButton kMachineButtons[] = {
+    {&GameManager::DetachingButton, offers<&GameManager::AttachmentDelegate>},
+    {&GameManager::taskButton, offers<&GameManager::taskCheckDelegate>},
+    {&GameManager::seedButton, offers<&GameManager::seedChangerDelegate>},
+    {&GameManager::hornButton, offers<&GameManager::hornDelegate>},
+    {&GameManager::storageButton, offers<&GameManager::storageAmountDelegate>},
+};
 
 }  // namespace
 
@@ -269,6 +289,10 @@ void GameManager::onStart() {
   StartLevel();
   checktaskStatus();
   checkDetachingStatus();
+  // The vehicle just spawned fills some hooks in its own start-up, which runs after this one
+  // (the tractor's horn): forgetting whose hooks were copied refreshes the buttons again on the
+  // first frame.
+  copiedFrom_.reset();
   WeatherSelectFn(MenuManager::WeatherType);
   DayAndNight();
   // The cash display shows the stored cash from the start, not the scene's placeholder.
@@ -276,6 +300,8 @@ void GameManager::onStart() {
 }
 
 void GameManager::onUpdate() {
+  // A change of vehicle is a refresh point like a hitch: the buttons follow the vehicle driven now.
+  if (ActivePlayer.get() != copiedFrom_.get()) RefreshMachineButtons();
   const CommonDelgate* ai = drivenAIHook();
   showButton(aiButton, ai && !ai->empty());
   engine::Input* input = world().subsystem<engine::Input>();
@@ -559,6 +585,7 @@ void GameManager::DoubleSpeedBack() {
 
 void GameManager::CheckDelegateValues() {
   IVehicleInput* player = ActivePlayer.get();
+  copiedFrom_.reset(player);
   IMachineActions* machine = player ? player->game_Object().getComponent<IMachineActions>() : nullptr;
   Actions.reset(machine);
   if (!machine) {
@@ -595,17 +622,28 @@ void GameManager::showButton(const engine::Ref<engine::Button>& button, bool sho
   if (engine::Button* b = button.get()) b->object().setActive(shown);
 }
 
-void GameManager::checkDetachingStatus() {
+void GameManager::RefreshMachineButtons() {
   CheckDelegateValues();
-  showButton(DetachingButton, !AttachmentDelegate.empty());
+  for (const MachineButton& row : kMachineButtons) showButton(this->*row.button, row.offered(*this));
   showButton(liftButton, drivenTractor() != nullptr);
 }
 
+void GameManager::checkDetachingStatus() { RefreshMachineButtons(); }
+
 void GameManager::checktaskStatus() {
-  CheckDelegateValues();
-  showButton(taskButton, !taskCheckDelegate.empty());
-  showButton(seedButton, !seedChangerDelegate.empty());
+  RefreshMachineButtons();
   if (!taskCheckDelegate.empty() && taskButton) TutorialSystem::Raise(TutorialSystem::kTaskButton);
+}
+
+void GameManager::PressMachineButton(const CommonDelgate& hook) {
+  if (hook) hook();
+  playClick();
+}
+
+engine::Object* GameManager::DrivenVehicle() {
+  GameManager* gm = instance.get();
+  IVehicleInput* player = gm ? gm->ActivePlayer.get() : nullptr;
+  return player ? &player->game_Object() : nullptr;
 }
 
 void GameManager::AttachmentMachine() {
@@ -624,10 +662,11 @@ void GameManager::LiftingCultivator() {
   playClick();
 }
 
-void GameManager::ChangeSeed() {
-  if (seedChangerDelegate) seedChangerDelegate();
-  playClick();
-}
+void GameManager::ChangeSeed() { PressMachineButton(seedChangerDelegate); }
+
+void GameManager::PlayHorn() { PressMachineButton(hornDelegate); }
+
+void GameManager::ShowStorage() { PressMachineButton(storageAmountDelegate); }
 
 void GameManager::AIMachine() {
   if (const CommonDelgate* ai = drivenAIHook()) (*ai)();
@@ -709,6 +748,8 @@ void GameManager::describe(engine::Fields& f) {
   f("taskButton", taskButton);
   f("liftButton", liftButton);
   f("seedButton", seedButton);
+  f("hornButton", hornButton);
+  f("storageButton", storageButton);
   f("aiButton", aiButton);
   f("Controls", Controls);
   f("failedReason", failedReason);

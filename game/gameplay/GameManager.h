@@ -28,13 +28,17 @@
 // the cause), so a player knows what to do differently; a failure with no cause (a direct call)
 // leaves the panel's own text.
 //
-// Machine buttons: the controller relays the detach, task, lift, seed-choice and control-switch
-// buttons to the driven vehicle. It copies the vehicle's IMachineActions hooks at each refresh
-// (scene start, a hitch, a detach) and shows the detach, task and seed-choice buttons exactly
-// while the matching copy is set; the lift button while the vehicle is a tractor. The AI button
-// is the exception: the harvester arms its AI hook on driving onto a ripe field and the AI driver
-// swaps it at every start and stop, none of which refreshes the copies, so the button reads the
-// vehicle's own hook, every frame to show itself and at each press to fire it.
+// Machine buttons: the controller relays the detach, task, lift, seed-choice, horn, storage and
+// control-switch buttons to the driven vehicle. It copies the vehicle's IMachineActions hooks at
+// each refresh (scene start, a hitch, a detach, and the first frame after ActivePlayer names
+// another vehicle) and shows every button of the machine-button table (kMachineButtons in
+// GameManager.cpp: the detach, task, seed-choice, horn and storage buttons) exactly while the
+// copy of its hook is set; the lift button while the vehicle is a tractor. A button of the table
+// fires its hook copy through PressMachineButton, which clicks in every case. A new machine
+// button is one row of the table, a button field and an operation that calls PressMachineButton.
+// The AI button is the exception: the harvester arms its AI hook on driving onto a ripe field
+// and the AI driver swaps it at every start and stop, none of which refreshes the copies, so the
+// button reads the vehicle's own hook, every frame to show itself and at each press to fire it.
 //
 // Saving: SaveDataDelegate is fired when the game is paused, when the level ends (completed or
 // failed) and when the controller goes (a scene change or the end of the run), so the savers
@@ -122,6 +126,11 @@ class GameManager : public engine::Component, public ICallTarget {
   engine::Ref<engine::Button> liftButton;
   /// The seed-choice button, shown while the driven machine offers a seed selector.
   engine::Ref<engine::Button> seedButton;
+  /// The horn button, shown while the driven machine offers a horn.
+  engine::Ref<engine::Button> hornButton;
+  /// The storage button (the grain-tank gauge), shown while the driven machine offers its
+  /// storage display.
+  engine::Ref<engine::Button> storageButton;
   /// The AI button, shown while the driven vehicle's AI hook is armed.
   engine::Ref<engine::Button> aiButton;
   /// The alternative sets of driving controls; the first is the active one at scene start.
@@ -220,8 +229,16 @@ class GameManager : public engine::Component, public ICallTarget {
 
   // The machine buttons.
   void CheckDelegateValues();
+  /// Both refresh every machine button (RefreshMachineButtons); the scene start and the
+  /// implements call them by these names.
   void checkDetachingStatus();
   void checktaskStatus();
+  /// Copies the driven vehicle's hooks and shows each machine button exactly while its hook is.
+  void RefreshMachineButtons();
+  /// Fires `hook` when it is set, and clicks in every case: the press of a machine button.
+  void PressMachineButton(const CommonDelgate& hook);
+  /// The object of the vehicle the player drives in the loaded gameplay scene, or null.
+  static engine::Object* DrivenVehicle();
   /// Detach button: the tractor's detach hook; on other vehicles only the click.
   void AttachmentMachine();
   /// Task button: the work toggle of the machine or of its implement.
@@ -230,6 +247,10 @@ class GameManager : public engine::Component, public ICallTarget {
   void LiftingCultivator();
   /// Seed-choice button: the hitched seeder's next crop.
   void ChangeSeed();
+  /// Horn button: sounds the driven machine's horn.
+  void PlayHorn();
+  /// Storage button: the driven machine's storage display.
+  void ShowStorage();
   /// AI button: starts or stops the driven vehicle's AI driver, whichever its hook holds now.
   void AIMachine();
   /// Control-switch button: the next set of Controls, wrapping to the first.
@@ -280,6 +301,8 @@ class GameManager : public engine::Component, public ICallTarget {
   void failWith(const std::string* reason);
 
   engine::Ref<engine::Image> _barhandle;
+  /// The vehicle whose hooks were copied last.
+  engine::Ref<IVehicleInput> copiedFrom_;
   engine::RoutineHandle timer_;
   bool quitSaved_ = false;
 };

@@ -6,6 +6,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelSelection.h"
 #include "game/gameplay/SceneButton.h"
+#include "game/gameplay/TankGauge.h"
 #include "game/gameplay/TutorialSystem.h"
 
 void registerGameplayComponents(engine::ComponentRegistry& registry) {
@@ -15,4 +16,5 @@ void registerGameplayComponents(engine::ComponentRegistry& registry) {
   registry.registerComponent<LevelSelection>("LevelSelection");
   registry.registerComponent<TutorialSystem>("TutorialSystem");
   registry.registerComponent<FuelGauge>("FuelGauge");
+  registry.registerComponent<TankGauge>("TankGauge");
 }

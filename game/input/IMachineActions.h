@@ -21,7 +21,7 @@ class IMachineActions {
   virtual CommonDelgate& SeedChangerDelegate() = 0;
   /// Burns one frame's fuel.
   virtual CommonDelgate& FuelDelegate() = 0;
-  /// The storage display; does nothing in this game.
+  /// The storage display: what the machine holds (the harvester its grain tank).
   virtual CommonDelgate& StorageAmountDelegate() = 0;
   /// Sounds the machine's horn.
   virtual CommonDelgate& HornDelegate() = 0;

@@ -3,15 +3,22 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/cargo/ILoadCarrier.h"
 #include "game/cargo/Trolly.h"
+#include "game/common/Notification.h"
 #include "game/fields/CreateField.h"
 #include "game/fields/MainTile.h"
 #include "game/input/BurnFuel.h"
 #include "game/machines/WorkEffects.h"
 #include "game/world/kr_VehichleAI.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +55,8 @@ void HarvesterController::onStart() {
 
 void HarvesterController::onUpdate() { BurnFuel(fuelDelegate, _Controller.get()); }
 
+void HarvesterController::onPhysicsStep() { unload(); }
+
 bool HarvesterController::MachineTask() {
   isClutivating = !isClutivating;
   if (engine::Animator* a = anim.get()) a->setBool(kIsStart, isClutivating);
@@ -66,7 +75,14 @@ void HarvesterController::Receiver(engine::Collider& col) {
   const IVehicleInput* vehicle = _Controller.get();
   const bool forward = vehicle && vehicle->speed() > 0;
   if (MainTile* tile = MainTile::OfPatch(col); tile && isClutivating && forward) {
-    tile->Harvesting();
+    if (takes(tile->ProductNames)) {
+      const bool ripe = tile->isRiped;
+      tile->Harvesting();
+      if (ripe && tile->isHarvested) {
+        AmountStorage = std::min(MaxUnitStorage, AmountStorage + YieldPerTile);
+        TankProduct = tile->ProductNames;
+      }
+    }
     isEmpty = false;
     ProductName = tile->ProductNames;
     if (AmountStorage >= MaxUnitStorage) {
@@ -81,12 +97,49 @@ void HarvesterController::Receiver(engine::Collider& col) {
   }
 }
 
+bool HarvesterController::takes(::ProductNames product) const {
+  return AmountStorage < MaxUnitStorage && (AmountStorage <= 0 || product == TankProduct);
+}
+
 void HarvesterController::ReceiverEnterSide(engine::Collider& col) {
-  if (col.object().name() == kTrailerCollider) setDrop(true);
+  if (col.object().name() != kTrailerCollider) return;
+  setDrop(true);
+  if (ILoadCarrier* carrier = col.object().getComponentInParent<ILoadCarrier>()) underPipe_.reset(carrier);
 }
 
 void HarvesterController::ReceiverExitSide(engine::Collider& col) {
-  if (col.object().name() == kTrailerCollider) setDrop(false);
+  if (col.object().name() != kTrailerCollider) return;
+  setDrop(false);
+  if (underPipe_ == col.object().getComponentInParent<ILoadCarrier>()) underPipe_.reset();
+}
+
+void HarvesterController::unload() {
+  ILoadCarrier* carrier = underPipe_.get();
+  float poured = 0;
+  if (carrier && AmountStorage > 0) {
+    const float pour = std::min(AmountStorage, UnloadSpeed * time().deltaTime());
+    poured = carrier->AddLoad(TankProduct, pour);
+    // The last pour is the whole rest, so a carrier with room leaves the tank at exactly 0.
+    AmountStorage = poured >= AmountStorage ? 0.f : AmountStorage - poured;
+    if (AmountStorage == 0) {
+      TankProduct = ::ProductNames::Null;
+      isFilled = false;
+    }
+  }
+  showGrainFlow(poured > 0);
+}
+
+void HarvesterController::showGrainFlow(bool flowing) {
+  engine::ParticleSystem* effect = GraneEfect.get();
+  if (!effect || effect->isPlaying() == flowing) return;
+  if (flowing) effect->play();
+  else effect->stop();
+}
+
+void HarvesterController::showStorage() {
+  std::string note = fmt::format("Grain tank: {:.0f} of {:.0f}", AmountStorage, MaxUnitStorage);
+  if (TankProduct != ::ProductNames::Null) note += fmt::format(" ({})", ::ProductName(TankProduct));
+  Notification::Note(note);
 }
 
 void HarvesterController::onTriggerEnter(engine::Collider& other) {
@@ -104,9 +157,12 @@ void HarvesterController::onTriggerEnter(engine::Collider& other) {
 void HarvesterController::describe(engine::Fields& f) {
   f("Horn", Horn);
   f("MaxUnitStorage", MaxUnitStorage);
+  f("YieldPerTile", YieldPerTile);
+  f("UnloadSpeed", UnloadSpeed);
   f("AmountStorage", AmountStorage);
   f("isTrailer", isTrailer);
   f("isFilled", isFilled);
+  f("TankProduct", TankProduct);
   f("GraneEfect", GraneEfect);
   f("ProductName", ProductName);
   f("skider", skider);

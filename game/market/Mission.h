@@ -9,8 +9,7 @@
 
 struct Mission {
   std::string Name;
-  /// When the event comes, in seconds; from when they count is the business of whatever walks
-  /// the table.
+  /// When the event comes, in real seconds from the scene's first frame.
   int EventTimeToCome = 0;
   /// Position in the stock manager's Warehouses.
   int WareHouseIndex = 0;

@@ -1,8 +1,6 @@
 #pragma once
-// The price-event table, a data asset kept at assets/market/MissionsData.json beside the scene
-// data it refers to (its warehouse indices are positions in the gameplay scene's Warehouses).
-// Nothing in the game walks it yet: the stock manager's ChangeWarehouseProductPrice is the
-// operation that plays one of its events.
+// The price-event table, authored in the gameplay scene on the PriceEventScheduler that plays
+// it (its warehouse indices are positions in the scene's Warehouses).
 
 #include "engine/reflect/Fields.h"
 #include "game/market/Mission.h"

@@ -250,4 +250,37 @@ TEST_F(Kipper, AnObjectThatLeftTheLoadIsNoLongerShownOrHiddenByIt) {
   EXPECT_EQ(shown(), 9);
 }
 
+
+TEST_F(Kipper, PouredGrainGoesIntoTheHeapOneProductAtATimeUpToItsCapacity) {
+  seconds(0.1);
+  trailer->SetMaterial(Kind::Count, 0, false);
+  EXPECT_EQ(trailer->AddLoad(ProductNames::Wheat, 250), 250) << "an empty trailer switches to its heap";
+  EXPECT_EQ(trailer->materialTypes, Kind::Scale);
+  EXPECT_TRUE(heap->activeSelf());
+  EXPECT_FLOAT_EQ(heapFill(), 0.25f);
+  EXPECT_FLOAT_EQ(trailer->LoadAmount(), 250);
+  EXPECT_EQ(trailer->LoadProduct(), ProductNames::Wheat);
+  EXPECT_EQ(trailer->AddLoad(ProductNames::Corn, 100), 0) << "it holds wheat";
+  EXPECT_EQ(trailer->AddLoad(ProductNames::Wheat, 900), 750) << "only what fits";
+  EXPECT_TRUE(trailer->IsFull);
+  EXPECT_EQ(trailer->AddLoad(ProductNames::Wheat, 1), 0);
+
+  // Tipped at a drop station it forgets the product and takes another.
+  station("DropStation", {20, 0, 0});
+  moveTo({20, 0, 0});
+  seconds(10.1);
+  ASSERT_TRUE(trailer->IsEmpty);
+  EXPECT_EQ(trailer->LoadProduct(), ProductNames::Null);
+  EXPECT_EQ(trailer->AddLoad(ProductNames::Corn, 10), 10);
+}
+
+TEST_F(Kipper, ALoadOfTheScenesTakesNoPouredGrain) {
+  seconds(0.1);
+  trailer->SetMaterial(Kind::Scale, 0, true);
+  trailer->IsFull = false;
+  EXPECT_EQ(trailer->AddLoad(ProductNames::Wheat, 10), 0) << "a heap of no known product";
+  trailer->SetMaterial(Kind::Count, 0, true);
+  EXPECT_EQ(trailer->AddLoad(ProductNames::Wheat, 10), 0) << "sacks";
+}
+
 }  // namespace

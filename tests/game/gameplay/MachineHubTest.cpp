@@ -1,8 +1,10 @@
-// The machine buttons of the gameplay controller: which of them show for the driven vehicle,
-// what the detach, task and AI buttons do, the control-set switch, and when the save hook fires.
+// The machine buttons of the gameplay controller: which of them show for the driven vehicle and
+// when they follow it, what the detach, task, horn, storage and AI buttons do, the control-set
+// switch, and when the save hook fires.
 // The implements and the harvester are small stand-ins that use the hooks as the real ones will.
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/Spawn.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/machines/MachinesComponents.h"
@@ -20,14 +22,18 @@ namespace {
 
 using namespace gameplaytest;
 
-/// A harvester: its own work toggle, and a detach slot an implement may fill.
+/// A harvester: its own work toggle, horn and storage display, and a detach slot an implement
+/// may fill.
 class TestHarvester : public engine::Component, public IMachineActions {
  public:
   bool working = false;
+  int horns = 0, storageShown = 0;
   CommonDelgate deattaching, ai, seed, fuel, storage, horn;
   boolReturnDelatage task;
   void onCreate() override {
     task.set(*this, [this] { return working = !working; });
+    horn.set(*this, [this] { ++horns; });
+    storage.set(*this, [this] { ++storageShown; });
   }
   CommonDelgate& Deattaching() override { return deattaching; }
   CommonDelgate& AIDelegate() override { return ai; }
@@ -83,6 +89,8 @@ class Hub : public GameplayTest {
     gm->taskButton = &world.createObject("Task").addComponent<engine::Button>();
     gm->liftButton = &world.createObject("Lift").addComponent<engine::Button>();
     gm->seedButton = &world.createObject("Seed").addComponent<engine::Button>();
+    gm->hornButton = &world.createObject("Horn").addComponent<engine::Button>();
+    gm->storageButton = &world.createObject("Storage").addComponent<engine::Button>();
     seedLabel = &world.createObject("Label", &gm->seedButton->object().transform()).addComponent<engine::Text>();
     seedLabel->object().addComponent<SeedLabel>();
   }
@@ -97,6 +105,17 @@ class Hub : public GameplayTest {
   bool taskShown() const { return gm->taskButton->object().activeSelf(); }
   bool liftShown() const { return gm->liftButton->object().activeSelf(); }
   bool seedShown() const { return gm->seedButton->object().activeSelf(); }
+  /// Which machine buttons show, as letters: Detach, Task, Seed, Horn, sTorage.
+  std::string shown() const {
+    std::string on;
+    const std::pair<char, engine::Ref<engine::Button>> buttons[] = {{'D', gm->DetachingButton}, {'T', gm->taskButton},
+                                                                     {'S', gm->seedButton}, {'H', gm->hornButton},
+                                                                     {'t', gm->storageButton}};
+    for (const auto& [letter, button] : buttons) {
+      if (button->object().activeSelf()) on += letter;
+    }
+    return on;
+  }
   engine::Text* seedLabel = nullptr;
   IMachineActions& machine() { return *player().game_Object().getComponent<IMachineActions>(); }
   TestImplement& implement() { return world.createObject("Seeder").addComponent<TestImplement>(); }
@@ -264,6 +283,52 @@ TEST_F(Hub, TheSeedButtonShowsWhileASeederRidesCyclesItsCropAndShowsIt) {
   EXPECT_FALSE(seedShown());
   gm->ChangeSeed();
   EXPECT_TRUE(clicked()) << "no selector: only the click";
+}
+
+TEST_F(Hub, EachMachineButtonShowsWhileItsHookIsOfferedAndFollowsAChangeOfVehicle) {
+  beginOn(kMachineTractor);
+  EXPECT_EQ(shown(), "H") << "a bare tractor offers its horn only";
+  engine::Object& tractor = player().game_Object();
+
+  // A seeder mounted on the tractor: its detach, its work and its selector.
+  TestImplement& seeder = implement();
+  machine().SeedChangerDelegate().set(seeder, [] {});
+  seeder.Hitch(machine(), *gm);
+  EXPECT_EQ(shown(), "DTSH");
+
+  // The player takes the harvester: the buttons follow on the next frame, with no hitch.
+  engine::Object& harvester = *engine::spawnTemplate(world, "Harvester");
+  gm->ActivePlayer.reset(harvester.getComponent<IVehicleInput>());
+  frame();
+  EXPECT_EQ(shown(), "THt");
+  gm->ActivePlayer.reset(tractor.getComponent<IVehicleInput>());
+  frame();
+  EXPECT_EQ(shown(), "DTSH");
+
+  seeder.Detach(machine());
+  machine().SeedChangerDelegate().clear();
+  gm->checktaskStatus();
+  EXPECT_EQ(shown(), "H");
+}
+
+TEST_F(Hub, TheHornAndStorageButtonsFireTheDrivenMachinesHooksAndAlwaysClick) {
+  beginOn(kHarvester);
+  auto& harvester = *player().game_Object().getComponent<TestHarvester>();
+  gm->PlayHorn();
+  EXPECT_TRUE(clicked());
+  gm->ShowStorage();
+  EXPECT_TRUE(clicked());
+  gm->ShowStorage();
+  EXPECT_EQ(harvester.horns, 1);
+  EXPECT_EQ(harvester.storageShown, 2);
+
+  harvester.horn.clear();
+  harvester.storage.clear();
+  gm->checktaskStatus();
+  EXPECT_EQ(shown(), "T");
+  gm->PlayHorn();
+  EXPECT_TRUE(clicked()) << "no horn: only the click";
+  EXPECT_EQ(harvester.horns, 1);
 }
 
 TEST_F(Hub, TheSwitchButtonCyclesTheControlSetsAndWrapsToTheFirst) {

@@ -1,5 +1,6 @@
 // The tractor's and the harvester's machine controllers: the lift, the horn, the harvester's own
-// work, what its header and side triggers do with what they meet, and its offer of the AI driver.
+// work, what its header and side triggers do with what they meet, its offer of the AI driver,
+// and its grain tank filling from the field and emptying into a carrier beside its pipe.
 
 #include "MachinesFixture.h"
 
@@ -31,6 +32,17 @@ class Controllers : public MachinesTest {
     return c;
   }
   bool drop() const { return anim->getBool(HarvesterController::kIsDrop); }
+  /// A trolley of `capacity` whose "Trailler" collider the side trigger can meet.
+  Trolly& trolley(float capacity, engine::Collider** contact) {
+    engine::Object& t = world.createObject("Trolley");
+    auto& trolly = t.addComponent<Trolly>();
+    trolly.MaxStorage = capacity;
+    *contact = &collider("Trailler");
+    (*contact)->transform().setParent(&t.transform());
+    return trolly;
+  }
+  /// Physics steps of 0.02 s for `s` seconds.
+  void steps(double s) { world.runFrames(static_cast<int>(s / 0.02 + 0.5), 0.02); }
 
   FakeVehicle* vehicle = nullptr;
   Animator* anim = nullptr;
@@ -150,6 +162,93 @@ TEST_F(Controllers, AFullTankStaysFullAndPutsThePipeOut) {
     h.AmountStorage = 0;
     h.Receiver(patch(tile(field, 0)));
     EXPECT_EQ(h.isFilled, c.filled) << "emptied or not, full is never cleared here";
+  }
+}
+
+TEST_F(Controllers, EachRipeTileCutAddsItsYieldAndAFullOrOtherCropTankLeavesTheCropStanding) {
+  struct Case {
+    const char* what;
+    float amount;
+    ProductNames inTank, tile;
+    bool ripe, cut;
+    float after;
+  };
+  const Case cases[] = {
+      {"a ripe tile into an empty tank", 0, ProductNames::Null, ProductNames::Corn, true, true, 3},
+      {"an unripe tile", 0, ProductNames::Null, ProductNames::Corn, false, false, 0},
+      {"the same crop on top", 30, ProductNames::Corn, ProductNames::Corn, true, true, 33},
+      {"the last room, no more", 499, ProductNames::Corn, ProductNames::Corn, true, true, 500},
+      {"a full tank", 500, ProductNames::Corn, ProductNames::Corn, true, false, 500},
+      {"another crop", 30, ProductNames::Wheat, ProductNames::Corn, true, false, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CreateField& field = makeField(1);
+    MainTile& t = tile(field, 0);
+    if (c.ripe) ripen(t);
+    t.ProductNames = c.tile;
+    HarvesterController& h = harvester();
+    h.AmountStorage = c.amount;
+    h.TankProduct = c.inTank;
+    h.MachineTask();
+    vehicle->signedSpeed = 2;
+    h.Receiver(patch(t));
+    EXPECT_EQ(t.isHarvested, c.cut);
+    EXPECT_FLOAT_EQ(h.AmountStorage, c.after);
+    EXPECT_EQ(h.TankProduct, c.cut ? c.tile : c.inTank);
+    EXPECT_EQ(h.isFilled, c.after >= 500);
+  }
+}
+
+TEST_F(Controllers, GrainFlowsIntoACarrierBesideThePipeUntilTheTankIsEmptyAndFullClears) {
+  HarvesterController& h = harvester();
+  h.GraneEfect = &effect(h.object());
+  engine::Collider* contact = nullptr;
+  Trolly& cart = trolley(1000, &contact);
+  h.AmountStorage = 500;
+  h.TankProduct = ProductNames::Rice;
+  h.isFilled = true;
+
+  steps(1);
+  EXPECT_EQ(h.AmountStorage, 500) << "nothing beside the pipe: nothing flows";
+  EXPECT_FALSE(h.GraneEfect->isPlaying());
+
+  h.ReceiverEnterSide(*contact);
+  steps(2);
+  EXPECT_NEAR(h.AmountStorage, 400, 0.01) << "UnloadSpeed, 50 a second";
+  EXPECT_NEAR(cart.GetTrollyAmount(), 100, 0.01);
+  EXPECT_EQ(cart.Product, ProductNames::Rice);
+  EXPECT_TRUE(h.GraneEfect->isPlaying());
+  EXPECT_TRUE(h.isFilled) << "full until the tank is empty";
+
+  h.ReceiverExitSide(*contact);
+  steps(1);
+  EXPECT_NEAR(h.AmountStorage, 400, 0.01) << "leaving stops the flow at once";
+  EXPECT_FALSE(h.GraneEfect->isPlaying());
+
+  h.ReceiverEnterSide(*contact);
+  steps(8.1);
+  EXPECT_EQ(h.AmountStorage, 0);
+  EXPECT_NEAR(cart.GetTrollyAmount(), 500, 0.01) << "every unit the tank held";
+  EXPECT_FALSE(h.isFilled);
+  EXPECT_EQ(h.TankProduct, ProductNames::Null);
+  EXPECT_FALSE(h.GraneEfect->isPlaying());
+}
+
+TEST_F(Controllers, ACarrierThatIsFullOrHoldsAnotherProductLeavesTheGrainInTheTank) {
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full" : "other product");
+    HarvesterController& h = harvester();
+    h.GraneEfect = &effect(h.object());
+    engine::Collider* contact = nullptr;
+    Trolly& cart = trolley(full ? 60 : 1000, &contact);
+    cart.AddLoad(full ? ProductNames::Wheat : ProductNames::Corn, 60);
+    h.AmountStorage = 200;
+    h.TankProduct = ProductNames::Wheat;
+    h.ReceiverEnterSide(*contact);
+    steps(1);
+    EXPECT_EQ(h.AmountStorage, 200);
+    EXPECT_FALSE(h.GraneEfect->isPlaying());
   }
 }
 

@@ -8,13 +8,12 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/Spawn.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/reflect/Json.h"
 #include "engine/ui/Text.h"
 #include "game/cargo/StroageHopper.h"
 #include "game/cargo/Trolly.h"
 #include "game/common/CoroutineHandler.h"
 #include "game/market/MarketPlace.h"
-#include "game/market/MissionsData.h"
+#include "game/market/PriceEventScheduler.h"
 #include "game/market/StockManager.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +21,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -119,11 +116,10 @@ TEST_F(ShippedMarket, AZoneAndTheHopperEachFollowATrolleyStandingInThem) {
 
 TEST_F(ShippedMarket, ThePriceEventTableNamesWarehousesThatTradeItsProducts) {
   const StockManager& sm = start();
-  std::ifstream in(engine::AssetLibrary::defaultDir() / "market" / "MissionsData.json");
-  std::stringstream json;
-  json << in.rdbuf();
-  MissionsData table;
-  ASSERT_FALSE(engine::fromJsonText(json.str(), table));
+  const PriceEventScheduler* scheduler = world.findFirst<PriceEventScheduler>(true);
+  ASSERT_TRUE(scheduler);
+  EXPECT_EQ(scheduler->_StockManager.get(), &sm);
+  const MissionsData& table = scheduler->Missions;
   EXPECT_FALSE(table.InstallDate.empty());
   ASSERT_FALSE(table.AllMissions.empty());
   for (const Mission& m : table.AllMissions) {

@@ -3,6 +3,8 @@
 
 #include "game/market/MarketFixture.h"
 
+#include "game/market/PriceEventScheduler.h"
+
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/common/CoroutineHandler.h"
@@ -217,6 +219,46 @@ TEST_F(StockManagerTest, StockingAddsToAKindShowsItAndIsSavedByTheSaveHook) {
   EXPECT_EQ(record(), R"({"_list":[0.0,2.6,0.0,0.0,0.0,0.0]})");
   world.destroyAll();
   EXPECT_FLOAT_EQ(start().MyStockAmount[1], 2.6f) << "the next scene starts from the saved stock";
+}
+
+
+// The price-event table played by the scheduler, on real time from its first frame.
+TEST_F(StockManagerTest, TheSchedulerStartsEachEventOnceInTimeOrderOnRealTimeThroughAPause) {
+  StockManager& sm = start({{"Silo", {product(ProductNames::Wheat, 100), product(ProductNames::Corn, 80)}, {}}});
+  engine::Text& wheat = *at("Board/Rows/Silo/Wheat").getComponent<engine::Text>();
+  engine::Text& corn = *at("Board/Rows/Silo/Corn").getComponent<engine::Text>();
+  auto& scheduler = world.createObject("PriceEvents").addComponent<PriceEventScheduler>();
+  scheduler._StockManager = &sm;
+  auto mission = [](int at, ProductNames kind, float change, bool done = false) {
+    Mission m;
+    m.EventTimeToCome = at;
+    m.Type = kind;
+    m.ChangeAmount = change;
+    m.EventStayTime = 3;
+    m.isDone = done;
+    return m;
+  };
+  // Listed out of order; the two at 2 s in table order, so the fall is the last to tint.
+  scheduler.Missions.AllMissions = {mission(4, ProductNames::Corn, 10), mission(2, ProductNames::Wheat, 20),
+                                    mission(2, ProductNames::Wheat, -5), mission(1, ProductNames::Corn, 50, true)};
+  frame();
+  world.time().setTimeScale(0);
+
+  realSeconds(1.75);
+  EXPECT_EQ(wheat.text, "100");
+  EXPECT_EQ(corn.text, "80") << "an event already done does not play";
+  realSeconds(0.25);
+  EXPECT_EQ(wheat.text, "115") << "both events at 2 s, though the game is paused";
+  EXPECT_EQ(wheat.colour, kDown) << "in table order";
+  EXPECT_EQ(corn.text, "80") << "the event listed first comes later";
+  EXPECT_TRUE(scheduler.Missions.AllMissions[1].isDone && scheduler.Missions.AllMissions[2].isDone);
+  EXPECT_FALSE(scheduler.Missions.AllMissions[0].isDone);
+  realSeconds(2);
+  EXPECT_EQ(corn.text, "90");
+  EXPECT_TRUE(scheduler.Missions.AllMissions[0].isDone);
+  realSeconds(3);
+  EXPECT_EQ(wheat.text, "100");
+  EXPECT_EQ(corn.text, "80") << "each event played once and ended";
 }
 
 }  // namespace
