@@ -27,7 +27,6 @@
 #include <glm/vec2.hpp>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
