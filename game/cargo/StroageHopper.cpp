@@ -2,11 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/common/Notification.h"
+#include "game/machines/WorkEffects.h"
 #include "game/market/StockManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +36,8 @@ void StroageHopper::onStart() {
 void StroageHopper::Receiver(engine::Collider& col) {
   if (col.object().name() != kTrailerContact) return;
   Trl.reset(col.getComponentInParent<Trolly>());
+  carrier_.reset(col.getComponentInParent<ILoadCarrier>());
+  refused_ = false;
   isTrailer = true;
   const StockManager* stock = _stockManager.get();
   const auto kind = static_cast<std::size_t>(Notification::GetEnumIndex(ProductName));
@@ -43,6 +51,29 @@ void StroageHopper::ReceiverExit(engine::Collider& col) {
   isTrailer = false;
   if (engine::ParticleSystem* effect = GraneEfect.get()) effect->stop();
   Trl.reset();
+  carrier_.reset();
+}
+
+void StroageHopper::onPhysicsStep() {
+  ILoadCarrier* carrier = isTrailer ? carrier_.get() : nullptr;
+  StockManager* stock = _stockManager.get();
+  const bool flowing = carrier && stock && carrier->StandsStill() && pour(*carrier, *stock) > 0;
+  // A pour that stops has put its last units into the stock: keep them even if the game ends now.
+  if (pouring_ && !flowing && stock) stock->SaveData();
+  pouring_ = flowing;
+  KeepPlayingWhile(GraneEfect, flowing);
+}
+
+float StroageHopper::pour(ILoadCarrier& carrier, StockManager& stock) {
+  if (carrier.LoadAmount() <= 0) return 0;
+  if (carrier.LoadProduct() != ProductName) {
+    if (!refused_) Notification::Note(fmt::format("This hopper takes only {}", ::ProductName(ProductName)));
+    refused_ = true;
+    return 0;
+  }
+  const float poured = carrier.TakeLoad(std::min(carrier.LoadAmount(), PourSpeed * time().deltaTime()));
+  stock.AddtoMySilo(static_cast<int>(ProductName), poured);
+  return poured;
 }
 
 bool StroageHopper::Call(std::string_view operation, const CallArgs& args) {
@@ -57,4 +88,5 @@ void StroageHopper::describe(engine::Fields& f) {
   f("isTrailer", isTrailer);
   f("isEmpty", isEmpty);
   f("_stockManager", _stockManager);
+  f("PourSpeed", PourSpeed);
 }

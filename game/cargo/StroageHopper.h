@@ -11,13 +11,17 @@
 // trailer is out, the trolley cleared and the grain effect stopped, whichever trailer left: the
 // hopper follows one trailer at a time, the last that came in.
 //
-// Nothing here moves cargo or starts the grain effect: whatever stocks a load calls the stock
-// manager's AddtoMySilo(int(ProductName), amount) while a trailer is in, and plays GraneEfect.
+// Stocking: while a carrier (ILoadCarrier: a trolley or a tipping trailer) whose load is of
+// ProductName stands still in the hopper, every physics step pours up to PourSpeed units a second
+// of it into the farm's stock (AddtoMySilo(int(ProductName), amount)) with GraneEfect playing,
+// and the stock is saved when the pour stops (the carrier empty, moving off or gone). A load of
+// another kind stays on, and the player is told which kind the hopper takes, once a visit.
 //
 // Operations reached by relays: Receiver, ReceiverExit (ICallTarget).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/cargo/ILoadCarrier.h"
 #include "game/cargo/Trolly.h"
 #include "game/common/ProductNames.h"
 #include "game/gameplay/SceneCall.h"
@@ -37,6 +41,8 @@ class StroageHopper : public engine::Component, public ICallTarget {
   /// The product this hopper stores.
   ProductNames ProductName = ProductNames::Wheat;
   engine::Ref<StockManager> _stockManager;
+  /// How fast a load pours into the stock, in units a second.
+  float PourSpeed = 100;
 
   /// A trailer's contact collider came into the trigger.
   void Receiver(engine::Collider& col);
@@ -54,10 +60,19 @@ class StroageHopper : public engine::Component, public ICallTarget {
   bool HasCall(std::string_view operation) const override;
 
   void onStart() override;
+  void onPhysicsStep() override;
   void describe(engine::Fields& f) override;
 
  private:
+  /// One physics step of the carrier's load into the stock; the units poured.
+  float pour(ILoadCarrier& carrier, StockManager& stock);
+
   bool isTrailer = false;
   bool isEmpty = false;
   engine::Ref<Trolly> Trl;
+  /// The carrier of the trailer in the hopper, whether grain flowed in the last step, and whether
+  /// this visit's refusal has been told.
+  engine::Ref<ILoadCarrier> carrier_;
+  bool pouring_ = false;
+  bool refused_ = false;
 };

@@ -46,14 +46,29 @@ float Trolly::AddLoad(::ProductNames product, float amount) {
   if (taken <= 0) return 0;
   AmountStorage += taken;
   Product = product;
+  showLoad();
+  return taken;
+}
+
+float Trolly::TakeLoad(float amount) {
+  if (amount <= 0 || AmountStorage <= 0) return 0;
+  const float taken = std::min(amount, AmountStorage);
+  // Taking the whole rest leaves exactly 0, so an emptied trolley reads empty.
+  AmountStorage = taken >= AmountStorage ? 0.f : AmountStorage - taken;
+  if (AmountStorage == 0) Product = ::ProductNames::Null;
+  showLoad();
+  return taken;
+}
+
+void Trolly::showLoad() {
   for (const MaterialProperty& look : trollyMaterials) {
     if (look.Name != ProductName(Product)) continue;
     // The first object shows with the first unit, the last only when the trolley is full.
     const float share = MaxStorage > 0 ? AmountStorage / MaxStorage : 1.f;
     BoxMaterialShow(static_cast<int>(std::ceil(share * static_cast<float>(look.Get().size()))));
-    break;
+    return;
   }
-  return taken;
+  BoxMaterialShow(0);
 }
 
 void Trolly::BoxMaterialShow(int value) {

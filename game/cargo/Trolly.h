@@ -4,8 +4,9 @@
 // hopper, the market). It carries bulk cargo poured into it (ILoadCarrier): one product at a
 // time, up to MaxStorage units. The load shows as the objects of the trollyMaterials entry named
 // after its product, the first of them from the first unit on and all of them when full; the
-// other entries stay hidden. The scene-wired load operations besides BoxMaterialShow change
-// nothing.
+// other entries stay hidden. Taking the load out (a sale, the hopper) shrinks the look with it,
+// and an emptied trolley takes any product again. The scene-wired load operations besides
+// BoxMaterialShow change nothing.
 //
 // It hitches with the jointed hitch (IJointAble) but has neither the towed body's drive, brakes
 // and speed cap nor the stuck nudge: its physics step does nothing, and its wheels roll freely
@@ -64,6 +65,7 @@ class Trolly : public IJointAble, public ILoadCarrier {
   float AddLoad(::ProductNames product, float amount) override;
   ::ProductNames LoadProduct() const override { return Product; }
   float LoadAmount() const override { return AmountStorage; }
+  float TakeLoad(float amount) override;
 
   void onStart() override;
   /// Replaces the hitch's step: no drive, brakes, speed cap or nudge.
@@ -71,4 +73,8 @@ class Trolly : public IJointAble, public ILoadCarrier {
   bool Call(std::string_view operation, const CallArgs& args) override;
   bool HasCall(std::string_view operation) const override;
   void describe(engine::Fields& f) override;
+
+ private:
+  /// Shows the current product's look for the share of MaxStorage loaded, and no other look.
+  void showLoad();
 };

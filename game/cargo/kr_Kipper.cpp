@@ -199,15 +199,16 @@ void kr_Kipper::Add() {
   else if (ScaleMaterial* heap = currentScale()) IsFull = heap->Add(speed, elapsed);
 }
 
-void kr_Kipper::Remove() {
+void kr_Kipper::Remove() { emptyBy(speed, time().deltaTime()); }
+
+void kr_Kipper::emptyBy(float rate, float elapsed) {
   IsFull = false;
-  const float elapsed = time().deltaTime();
   MaterialType* current = nullptr;
   if (CountMaterial* load = currentCount()) {
-    IsEmpty = load->Remove(speed, elapsed);
+    IsEmpty = load->Remove(rate, elapsed);
     current = load;
   } else if (ScaleMaterial* heap = currentScale()) {
-    IsEmpty = heap->Remove(speed, elapsed);
+    IsEmpty = heap->Remove(rate, elapsed);
     current = heap;
   }
   if (IsEmpty && current) setActive(current->parentTransfom, false);
@@ -237,6 +238,16 @@ float kr_Kipper::AddLoad(::ProductNames product, float amount) {
   const float taken = std::min(amount, std::max(0.f, 1 - heap.scale.y) * MaxStorage);
   // The heap rises by the poured share of its capacity: speed 1 over that share of a second.
   IsFull = heap.Add(1, taken / MaxStorage);
+  return taken;
+}
+
+float kr_Kipper::TakeLoad(float amount) {
+  // Only bulk cargo poured in can be taken out; a scene's or a station's load is not a product.
+  const float held = Product == ::ProductNames::Null ? 0.f : LoadAmount();
+  if (amount <= 0 || held <= 0) return 0;
+  const float taken = std::min(amount, held);
+  // The whole rest empties the heap exactly; a part lowers it by its share of the capacity.
+  emptyBy(1, taken >= held ? 1.f : taken / MaxStorage);
   return taken;
 }
 

@@ -26,7 +26,8 @@
 // Bulk cargo poured in (ILoadCarrier, the harvester's grain) goes into the heap, the first
 // Scale load: an empty trailer switches to it, one that holds the same product tops it up, and
 // one that holds anything else takes nothing. The heap's fill is the load over MaxStorage, and
-// emptying the trailer at a drop station forgets the product.
+// emptying the trailer at a drop station, or taking the whole load out (a sale, the hopper),
+// forgets the product.
 //
 // A carry object that fell off the trailer (a loose piece, MatTrigger, that left the load's root)
 // is no longer shown or hidden by the load: it lies where it fell until it goes.
@@ -152,6 +153,7 @@ class kr_Kipper : public IJointAble, public ILoadCarrier {
   float AddLoad(::ProductNames product, float amount) override;
   ::ProductNames LoadProduct() const override { return Product; }
   float LoadAmount() const override;
+  float TakeLoad(float amount) override;
 
   void onStart() override;
   bool Call(std::string_view operation, const CallArgs& args) override;
@@ -160,6 +162,8 @@ class kr_Kipper : public IJointAble, public ILoadCarrier {
 
  private:
   engine::Routine UpdateCo();
+  /// Remove at `rate` of the load a second over `elapsed` seconds.
+  void emptyBy(float rate, float elapsed);
   /// The current load is of `kind` and its index is in that array.
   bool holds(typesEnum kind) const;
   /// The current load, or null when it is of the other kind or its index is not in its array.

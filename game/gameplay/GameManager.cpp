@@ -19,6 +19,7 @@
 #include "game/common/Notification.h"
 #include "game/fields/FieldsManager.h"
 #include "game/gameplay/FinishPoint.h"
+#include "game/input/DrivableVehicle.h"
 #include "game/gameplay/TutorialSystem.h"
 #include "game/machines/TractorController.h"
 #include "game/menu/AudioController.h"
@@ -29,6 +30,7 @@
 #include "game/persistence/StoredKeys.h"
 #include "game/vehicles/kr_VehicleCamera.h"
 #include "packages/vehicle/Vehicle.h"
+#include "packages/vehicle/VehicleInputReader.h"
 
 #include <fmt/format.h>
 
@@ -115,7 +117,8 @@ const CallTable<GameManager>& callTable() {
         .add("PlayHorn", &GameManager::PlayHorn)
         .add("ShowStorage", &GameManager::ShowStorage)
         .add("AIMachine", &GameManager::AIMachine)
-        .add("SwitchControl", &GameManager::SwitchControl);
+        .add("SwitchControl", &GameManager::SwitchControl)
+        .add("SwitchVehicle", &GameManager::SwitchVehicle);
     return t;
   }();
   return table;
@@ -689,6 +692,36 @@ void GameManager::SwitchControl() {
     setActive(Controls[static_cast<std::size_t>(switchControlCounter)], true);
   }
   playClick();
+}
+
+void GameManager::SwitchVehicle() {
+  playClick();
+  IVehicleInput* driven = ActivePlayer.get();
+  if (!driven) return;
+  const glm::vec3 here = driven->game_Object().transform().position();
+  DrivableVehicle* nearest = nullptr;
+  float best = 0;
+  for (DrivableVehicle* other : world().findAll<DrivableVehicle>()) {
+    if (other == driven) continue;
+    const float d = glm::length(other->object().transform().position() - here);
+    if (!nearest || d < best) {
+      nearest = other;
+      best = d;
+    }
+  }
+  auto* from = driven->game_Object().getComponent<vehicle::VehicleInputReader>();
+  auto* to = nearest ? nearest->object().getComponent<vehicle::VehicleInputReader>() : nullptr;
+  if (!from || !to) return;
+  // The axes go with the player: the vehicle left behind reads none, so it rolls to a stop and
+  // stays there, as the parked machines of the scene do.
+  std::swap(from->steerAxis, to->steerAxis);
+  std::swap(from->throttleAxis, to->throttleAxis);
+  std::swap(from->handbrakeAxis, to->handbrakeAxis);
+  ActivePlayer.reset(nearest);
+  if (kr_VehicleCamera* camera = vehicleCamera.get()) camera->changeTarget(&nearest->object().transform());
+  engine::Transform* goal = finishPoint ? &finishPoint->transform() : nullptr;
+  if (Arrow* arrow = driven->game_Object().getComponentInChildren<Arrow>(true)) arrow->SetTarget(nullptr);
+  if (Arrow* arrow = nearest->object().getComponentInChildren<Arrow>(true)) arrow->SetTarget(goal);
 }
 
 std::optional<int> GameManager::LevelCountOf(const engine::Json& sceneFile) {

@@ -255,6 +255,9 @@ class GameManager : public engine::Component, public ICallTarget {
   void AIMachine();
   /// Control-switch button: the next set of Controls, wrapping to the first.
   void SwitchControl();
+  /// Vehicle button: the player drives the nearest other drivable vehicle of the scene, with the
+  /// camera, the driving axes and the direction arrow; the one left behind is parked.
+  void SwitchVehicle();
 
   /// Fires SaveDataDelegate; for the app to call before it tears the world down at quit.
   void OnApplicationQuit();

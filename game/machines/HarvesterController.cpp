@@ -126,14 +126,7 @@ void HarvesterController::unload() {
       isFilled = false;
     }
   }
-  showGrainFlow(poured > 0);
-}
-
-void HarvesterController::showGrainFlow(bool flowing) {
-  engine::ParticleSystem* effect = GraneEfect.get();
-  if (!effect || effect->isPlaying() == flowing) return;
-  if (flowing) effect->play();
-  else effect->stop();
+  KeepPlayingWhile(GraneEfect, poured > 0);
 }
 
 void HarvesterController::showStorage() {

@@ -117,7 +117,6 @@ class HarvesterController : public engine::Component, public MachineHooks, publi
   bool takes(::ProductNames product) const;
   /// One physics step of grain into the carrier under the pipe.
   void unload();
-  void showGrainFlow(bool flowing);
 
   engine::Ref<engine::Animator> anim;
   bool isClutivating = false;

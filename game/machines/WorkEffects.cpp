@@ -22,3 +22,8 @@ void PlayWhileWorking(const engine::Ref<engine::ParticleSystem>& effect, bool wo
   else e->stop();
 }
 
+void KeepPlayingWhile(const engine::Ref<engine::ParticleSystem>& effect, bool flowing) {
+  engine::ParticleSystem* e = effect.get();
+  if (e && e->isPlaying() != flowing) PlayWhileWorking(effect, flowing);
+}
+

@@ -17,3 +17,6 @@ void ShowWhileWorking(const engine::Ref<engine::Object>& trail, bool working);
 void PlayWhileWorking(const engine::Ref<engine::AudioSource>& sound, bool working);
 /// Plays `effect` when `working`, stops its emission otherwise (particles already out fade).
 void PlayWhileWorking(const engine::Ref<engine::ParticleSystem>& effect, bool working);
+/// The same for a flow decided every physics step: a running effect goes on rather than
+/// starting again.
+void KeepPlayingWhile(const engine::Ref<engine::ParticleSystem>& effect, bool flowing);

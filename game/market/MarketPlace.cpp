@@ -2,10 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Fields.h"
 #include "game/common/Notification.h"
 #include "game/market/StockManager.h"
+#include "game/persistence/Store.h"
+#include "game/persistence/StoredKeys.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -54,6 +59,40 @@ void MarketPlace::ReceiverStay(engine::Collider& collider) {
     TempTrolly.reset(trolley);
     isTrailer = true;
   }
+  if (ILoadCarrier* carrier = collider.getComponentInParent<ILoadCarrier>()) {
+    carrier_.reset(carrier);
+    seen_ = true;
+  }
+}
+
+void MarketPlace::onPhysicsStep() {
+  // The contacts of the step before tell whether the carrier is still in the zone.
+  ILoadCarrier* carrier = seen_ ? carrier_.get() : nullptr;
+  seen_ = false;
+  if (!carrier || !carrier->StandsStill()) {
+    stood_ = 0;
+    dealt_ = false;
+    return;
+  }
+  stood_ += time().deltaTime();
+  if (dealt_ || stood_ < SellAfterStanding) return;
+  dealt_ = true;
+  sell(*carrier);
+}
+
+void MarketPlace::sell(ILoadCarrier& carrier) {
+  const float amount = carrier.LoadAmount();
+  StockManager* stock = _StockManager.get();
+  if (amount <= 0 || !stock) return;
+  const ProductNames kind = carrier.LoadProduct();
+  int at = 0;
+  if (!checkingProductAvailble(kind, at)) return;
+  engine::Settings* settings = Store::of(world());
+  const int before = settings ? StoredKeys::TotalCash().get(*settings) : 0;
+  stock->SaleProduct(Index, at, amount);
+  carrier.TakeLoad(amount);
+  const int paid = settings ? StoredKeys::TotalCash().get(*settings) - before : 0;
+  Notification::Note(fmt::format("Sold {:.0f} {} at {} for {}", amount, ProductName(kind), PlaceName, paid));
 }
 
 void MarketPlace::ReceiverExit(engine::Collider& collider) {
@@ -86,6 +125,7 @@ bool MarketPlace::HasCall(std::string_view operation) const { return callTable()
 void MarketPlace::describe(engine::Fields& f) {
   f("PlaceName", PlaceName);
   f("_StockManager", _StockManager);
+  f("SellAfterStanding", SellAfterStanding);
   f("Index", Index);
   f("isTrailer", isTrailer);
   f("TempTrolly", TempTrolly);

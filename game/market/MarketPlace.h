@@ -11,16 +11,22 @@
 // anything else change nothing.
 //
 // checkingProductAvailble answers whether the served warehouse buys a kind and at which position
-// of its Products, the position StockManager::SaleProduct takes. The zone itself sells nothing;
-// whatever sells a load there does
+// of its Products, the position StockManager::SaleProduct takes.
 //
-//   int at = 0;
-//   if (market.isTrailer && market.checkingProductAvailble(kind, at)) stock.SaleProduct(market.Index, at, amount);
+// Selling: a carrier (ILoadCarrier: a trolley or a tipping trailer) whose colliders stay in the
+// zone and that has stood still for SellAfterStanding seconds sells its whole load once:
+// checkingProductAvailble for the load's product, SaleProduct(Index, position, amount), the load
+// taken out, and a note of what it paid. A kind the warehouse does not buy stays on with the
+// refusal's note. Either way the carrier is not asked again until it has moved or left. An empty
+// carrier sells nothing and hears nothing. Presence is read from the stay contacts of the step
+// before, not from isTrailer, so a collider of the carrier leaving while the others are still
+// inside does not break the wait.
 //
 // Operations reached by relays: ReceiverEnter, ReceiverStay, ReceiverExit (ICallTarget).
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/cargo/ILoadCarrier.h"
 #include "game/cargo/Trolly.h"
 #include "game/common/ProductNames.h"
 #include "game/gameplay/SceneCall.h"
@@ -40,6 +46,8 @@ class MarketPlace : public engine::Component, public ICallTarget {
   /// The PlaceName of the warehouse this market place serves.
   std::string PlaceName;
   engine::Ref<StockManager> _StockManager;
+  /// How long a loaded carrier stands still in the zone before its load is sold, in seconds.
+  float SellAfterStanding = 1.5f;
 
   // State.
   /// Position of the served warehouse in the stock manager's Warehouses; found at start.
@@ -61,9 +69,19 @@ class MarketPlace : public engine::Component, public ICallTarget {
   bool HasCall(std::string_view operation) const override;
 
   void onStart() override;
+  void onPhysicsStep() override;
   void describe(engine::Fields& f) override;
 
  private:
   /// The warehouse at Index, or null.
   const Warehouse* served() const;
+  /// Sells the carrier's whole load here, when the warehouse buys it.
+  void sell(ILoadCarrier& carrier);
+
+  /// The carrier reported by the zone's contacts, and whether they reported it since the last step.
+  engine::Ref<ILoadCarrier> carrier_;
+  bool seen_ = false;
+  /// How long the carrier has stood still, and whether this stop has been dealt with.
+  float stood_ = 0;
+  bool dealt_ = false;
 };

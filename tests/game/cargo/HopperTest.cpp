@@ -1,7 +1,11 @@
 // The storage hopper: which contacts it takes for a trailer, the trolley it keeps, whether the
-// farm's stock of its product was empty when the trailer came in, and its grain effect on leaving.
+// farm's stock of its product was empty when the trailer came in, its grain effect on leaving,
+// and a stopped carrier's load poured into the farm's stock.
+
+#include "game/market/MarketFixture.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/cargo/StroageHopper.h"
@@ -85,6 +89,84 @@ TEST_F(Hopper, OnlyATrailersContactColliderCountsAndAnyOneLeavingEndsTheVisit) {
   EXPECT_FALSE(grain.isPlaying());
   hopper->ReceiverExit(tipperContact);
   EXPECT_FALSE(grain.isPlaying()) << "stopping it again is harmless";
+}
+
+// Stocking runs on physics steps; here one frame is one step.
+class HopperStocking : public markettest::MarketTest {
+ protected:
+  HopperStocking() {
+    StockManager& sm = start();
+    hopper = &world.createObject("Hopper").addComponent<StroageHopper>();
+    hopper->_stockManager = &sm;
+    hopper->ProductName = ProductNames::Wheat;
+    hopper->GraneEfect = &grain;
+    engine::Object& root = world.createObject("Trolley");
+    trolley = &root.addComponent<Trolly>();
+    body = &root.addComponent<engine::RigidBody>();
+    contact = &world.createObject("Trailler", &root.transform()).addComponent<engine::BoxCollider>();
+    stock = &sm;
+  }
+  void steps(double seconds) { world.runFrames(static_cast<int>(seconds / 0.02 + 0.5), 0.02); }
+  float wheat() const { return stock->MyStockAmount[static_cast<std::size_t>(ProductNames::Wheat)]; }
+
+  engine::ParticleSystem& grain = world.createObject("Grain").addComponent<engine::ParticleSystem>();
+  StroageHopper* hopper = nullptr;
+  StockManager* stock = nullptr;
+  Trolly* trolley = nullptr;
+  engine::RigidBody* body = nullptr;
+  engine::Collider* contact = nullptr;
+};
+
+TEST_F(HopperStocking, AStoppedLoadOfItsProductPoursIntoTheStockAtItsRateAndIsSavedWhenThePourEnds) {
+  trolley->AddLoad(ProductNames::Wheat, 250);
+  const std::string zeros = record();
+  hopper->Receiver(*contact);
+
+  body->setVelocity({2, 0, 0});
+  steps(0.5);
+  EXPECT_EQ(wheat(), 0) << "nothing pours while the trolley rolls";
+  EXPECT_FALSE(grain.isPlaying());
+
+  body->setVelocity({0.1f, 0, 0});
+  steps(1);
+  EXPECT_NEAR(wheat(), 100, 0.01) << "100 units a second";
+  EXPECT_NEAR(trolley->LoadAmount(), 150, 0.01);
+  EXPECT_TRUE(grain.isPlaying());
+  EXPECT_EQ(record(), zeros) << "not saved while it pours";
+
+  steps(2);
+  EXPECT_EQ(wheat(), 250);
+  EXPECT_EQ(trolley->LoadAmount(), 0);
+  EXPECT_EQ(trolley->LoadProduct(), ProductNames::Null);
+  EXPECT_FALSE(grain.isPlaying());
+  EXPECT_EQ(record(), R"({"_list":[250.0,0.0,0.0,0.0,0.0,0.0]})");
+  EXPECT_EQ(textOf(at("Board/Columns/LeftAmounts/Wheat")), "250") << "the stock panel shows it";
+
+  // A pour cut short by driving off keeps what went in.
+  trolley->AddLoad(ProductNames::Wheat, 500);
+  steps(1);
+  hopper->ReceiverExit(*contact);
+  steps(1);
+  EXPECT_NEAR(wheat(), 350, 0.01);
+  EXPECT_NEAR(trolley->LoadAmount(), 400, 0.01);
+  EXPECT_EQ(record(), R"({"_list":[350.0,0.0,0.0,0.0,0.0,0.0]})");
+}
+
+TEST_F(HopperStocking, ALoadOfAnotherKindStaysOnAndThePlayerIsToldOnceAVisit) {
+  trolley->AddLoad(ProductNames::Corn, 200);
+  hopper->Receiver(*contact);
+  steps(1);
+  EXPECT_EQ(message->text, "This hopper takes only Wheat");
+  EXPECT_EQ(trolley->LoadAmount(), 200);
+  EXPECT_EQ(stock->MyStockAmount[static_cast<std::size_t>(ProductNames::Corn)], 0);
+  EXPECT_FALSE(grain.isPlaying());
+  message->text.clear();
+  steps(1);
+  EXPECT_EQ(message->text, "");
+  hopper->ReceiverExit(*contact);
+  hopper->Receiver(*contact);
+  steps(0.02);
+  EXPECT_EQ(message->text, "This hopper takes only Wheat") << "a new visit";
 }
 
 }  // namespace

@@ -274,6 +274,20 @@ TEST_F(Kipper, PouredGrainGoesIntoTheHeapOneProductAtATimeUpToItsCapacity) {
   EXPECT_EQ(trailer->AddLoad(ProductNames::Corn, 10), 10);
 }
 
+TEST_F(Kipper, PouredGrainTakenOutLowersTheHeapAndTheWholeRestEmptiesIt) {
+  seconds(0.1);
+  trailer->AddLoad(ProductNames::Rice, 400);
+  EXPECT_EQ(trailer->TakeLoad(100), 100);
+  EXPECT_FLOAT_EQ(heapFill(), 0.3f);
+  EXPECT_FALSE(trailer->IsEmpty);
+  EXPECT_FLOAT_EQ(trailer->TakeLoad(500), 300) << "no more than it holds";
+  EXPECT_TRUE(trailer->IsEmpty);
+  EXPECT_EQ(trailer->LoadAmount(), 0);
+  EXPECT_EQ(trailer->LoadProduct(), ProductNames::Null);
+  EXPECT_FALSE(heap->activeSelf());
+  EXPECT_EQ(trailer->TakeLoad(10), 0);
+}
+
 TEST_F(Kipper, ALoadOfTheScenesTakesNoPouredGrain) {
   seconds(0.1);
   trailer->SetMaterial(Kind::Scale, 0, true);
@@ -281,6 +295,8 @@ TEST_F(Kipper, ALoadOfTheScenesTakesNoPouredGrain) {
   EXPECT_EQ(trailer->AddLoad(ProductNames::Wheat, 10), 0) << "a heap of no known product";
   trailer->SetMaterial(Kind::Count, 0, true);
   EXPECT_EQ(trailer->AddLoad(ProductNames::Wheat, 10), 0) << "sacks";
+  EXPECT_EQ(trailer->TakeLoad(10), 0) << "nor gives any out";
+  EXPECT_FALSE(trailer->IsEmpty);
 }
 
 }  // namespace

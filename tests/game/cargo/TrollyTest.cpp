@@ -24,7 +24,7 @@ TEST(Trolley, ListsAGroupsDirectChildrenInOrder) {
   EXPECT_EQ(trolley.GetTrollyAmountInValue(), 0);
 }
 
-TEST(Trolley, TakesOneProductUpToItsCapacityAndShowsThatProductsLookByItsShare) {
+TEST(Trolley, TakesOneProductUpToItsCapacityAndShowsThatProductsLookByItsShareAsItFillsAndEmpties) {
   World world;
   Trolly& trolley = world.createObject("Trolley").addComponent<Trolly>();
   trolley.MaxStorage = 400;
@@ -53,6 +53,15 @@ TEST(Trolley, TakesOneProductUpToItsCapacityAndShowsThatProductsLookByItsShare) 
   EXPECT_EQ(trolley.GetTrollyAmount(), 400);
   EXPECT_EQ(trolley.LoadProduct(), ProductNames::Wheat);
   EXPECT_EQ(trolley.AddLoad(ProductNames::Wheat, 1), 0);
+
+  EXPECT_EQ(trolley.TakeLoad(250), 250);
+  EXPECT_EQ(shown(wheat), 2);
+  EXPECT_EQ(trolley.TakeLoad(400), 150) << "no more than it holds";
+  EXPECT_EQ(shown(wheat), 0);
+  EXPECT_EQ(trolley.LoadAmount(), 0);
+  EXPECT_EQ(trolley.LoadProduct(), ProductNames::Null);
+  EXPECT_EQ(trolley.AddLoad(ProductNames::Corn, 50), 50) << "an emptied trolley takes any product";
+  EXPECT_EQ(shown(corn), 1);
 }
 
 }  // namespace

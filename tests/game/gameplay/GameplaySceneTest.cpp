@@ -15,6 +15,9 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SceneButton.h"
 #include "game/input/IButtonAxis.h"
+#include "game/navigation/Arrow.h"
+#include "game/vehicles/kr_VehicleCamera.h"
+#include "packages/vehicle/VehicleInputReader.h"
 #include "game/persistence/Store.h"
 #include "game/persistence/StoredKeys.h"
 
@@ -218,6 +221,42 @@ TEST_F(ShippedScenes, TheSecondLevelStartsWithItsGrainTrailerFull) {
   find("Canvas/Notification/Frame/Buttons/Action").getComponent<engine::Button>()->click();
   EXPECT_EQ(ran, 1);
   EXPECT_FALSE(find("Canvas/Notification").activeSelf()) << "its buttons close it";
+}
+
+TEST_F(ShippedScenes, TheVehicleButtonMovesThePlayerIntoTheNearestOtherVehicleAndBack) {
+  StoredKeys::CurrentLevel().set(settings, 11);
+  load("Gameplay");
+  world.runFrames(2);
+  GameManager* gm = GameManager::instance.get();
+  ASSERT_TRUE(gm && gm->ActivePlayer);
+  engine::Object& harvester = gm->ActivePlayer->game_Object();
+  engine::Object& tractor = find("Machines/Tractor");
+  auto* camera = find("Main Camera").getComponent<kr_VehicleCamera>();
+  auto axes = [](engine::Object& o) {
+    auto* reader = o.getComponent<vehicle::VehicleInputReader>();
+    return reader->steerAxis + "/" + reader->throttleAxis + "/" + reader->handbrakeAxis;
+  };
+  ASSERT_EQ(axes(tractor), "//");
+
+  // The parked tractor is nearer the level's harvester than the spare harvester is.
+  gm->SwitchVehicle();
+  ASSERT_TRUE(gm->ActivePlayer);
+  EXPECT_EQ(&gm->ActivePlayer->game_Object(), &tractor);
+  EXPECT_EQ(axes(tractor), "Horizontal/Vertical/Jump");
+  EXPECT_EQ(axes(harvester), "//") << "the harvester is parked";
+  EXPECT_EQ(camera->target.get(), &tractor);
+  EXPECT_EQ(tractor.getComponentInChildren<Arrow>(true)->target.get(), gm->finishPoint.get());
+  EXPECT_EQ(harvester.getComponentInChildren<Arrow>(true)->target.get(), nullptr);
+  world.runFrames(1);
+  EXPECT_TRUE(find("Canvas/GamePlay/LiftButton").activeSelf()) << "the buttons follow the tractor";
+  EXPECT_FALSE(find("Canvas/GamePlay/TaskButton").activeSelf());
+
+  gm->SwitchVehicle();
+  EXPECT_EQ(&gm->ActivePlayer->game_Object(), &harvester);
+  EXPECT_EQ(axes(harvester), "Horizontal/Vertical/Jump");
+  EXPECT_EQ(axes(tractor), "//");
+  world.runFrames(1);
+  EXPECT_TRUE(find("Canvas/GamePlay/TaskButton").activeSelf());
 }
 
 }  // namespace

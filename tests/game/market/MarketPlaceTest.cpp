@@ -1,5 +1,5 @@
 // The market place: the warehouse it serves, the trolley in its zone as its relay reports the
-// zone's contacts, and which products its warehouse buys.
+// zone's contacts, which products its warehouse buys, and the sale of a load that stops there.
 
 #include "game/market/MarketFixture.h"
 
@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/cargo/Trolly.h"
 #include "game/market/MarketPlace.h"
+#include "game/persistence/StoredKeys.h"
 
 #include <string>
 #include <vector>
@@ -142,6 +143,104 @@ TEST_F(MarketPlaceTest, ItFindsAKindsPositionInItsWarehouseAndTellsThePlayerOfOn
   EXPECT_FALSE(m.checkingProductAvailble(ProductNames::Wheat, index));
   EXPECT_EQ(index, 0);
   EXPECT_EQ(note(), refused);
+}
+
+// A carrier's colliders report a stay every physics step while it stands in the zone; here one
+// frame is one step.
+class MarketSaleTest : public MarketPlaceTest {
+ protected:
+  static constexpr double kStep = 0.02;
+  /// `seconds` of physics steps with each of `inside` staying in the zone.
+  void stay(MarketPlace& m, std::vector<engine::Collider*> inside, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) {
+      for (engine::Collider* c : inside) m.ReceiverStay(*c);
+      world.runFrames(1, kStep);
+    }
+  }
+  int cash() const { return StoredKeys::TotalCash().get(settings); }
+};
+
+TEST_F(MarketSaleTest, AStoppedCarrierSellsItsWholeLoadOnceAtTheWarehousesPriceAndIsThenEmpty) {
+  struct Case {
+    float amount;
+    float price;
+    int paid;
+  };
+  // Price / 40 × amount, a half to the even coin.
+  const Case cases[] = {{432, 120, 1296}, {10, 120, 30}, {1, 20, 0}, {1, 60, 2}, {1000, 90, 2250}};
+  MarketPlace& m = market("Silo", {{"Silo", {product(ProductNames::Corn, 10), product(ProductNames::Wheat, 0)}, {}}});
+  Trolly* trolley = nullptr;
+  engine::Collider& bed = trolleyCollider("Trolley", trolley);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    m._StockManager->Warehouses[0].Products[1].Price = c.price;
+    StoredKeys::TotalCash().set(settings, 500);
+    ASSERT_EQ(trolley->AddLoad(ProductNames::Wheat, c.amount), c.amount);
+
+    stay(m, {&bed}, 1.4);
+    EXPECT_EQ(cash(), 500) << "not before it has stood for a moment";
+    stay(m, {&bed}, 0.2);
+    EXPECT_EQ(cash(), 500 + c.paid);
+    EXPECT_EQ(gm->TotalCash->text, std::to_string(500 + c.paid)) << "the cash display follows";
+    EXPECT_EQ(trolley->LoadAmount(), 0);
+    EXPECT_EQ(trolley->LoadProduct(), ProductNames::Null);
+    EXPECT_EQ(note(), "Sold " + std::to_string(static_cast<int>(c.amount)) + " Wheat at Silo for " + std::to_string(c.paid));
+
+    // Loaded again while it stands: the stop has been dealt with, so it waits for a new one.
+    trolley->AddLoad(ProductNames::Wheat, c.amount);
+    stay(m, {&bed}, 3);
+    EXPECT_EQ(cash(), 500 + c.paid);
+    // Out of the zone, emptied, for the next case.
+    world.runFrames(1, kStep);
+    trolley->TakeLoad(c.amount);
+  }
+}
+
+TEST_F(MarketSaleTest, AnEmptyCarrierOrAKindTheWarehouseDoesNotBuySellsNothing) {
+  StoredKeys::TotalCash().set(settings, 500);
+  MarketPlace& m = market("Silo", {{"Silo", {product(ProductNames::Wheat, 120)}, {}}});
+  Trolly* trolley = nullptr;
+  engine::Collider& bed = trolleyCollider("Trolley", trolley);
+
+  message->text.clear();
+  stay(m, {&bed}, 2);
+  EXPECT_EQ(cash(), 500);
+  EXPECT_EQ(note(), "") << "an empty carrier is not even asked about";
+
+  trolley->AddLoad(ProductNames::Rice, 300);
+  m.ReceiverExit(bed);
+  world.runFrames(1, kStep);
+  stay(m, {&bed}, 2);
+  EXPECT_EQ(cash(), 500);
+  EXPECT_EQ(note(), "Sorry we don't accept that type of product");
+  EXPECT_EQ(trolley->LoadAmount(), 300) << "the load stays on";
+  message->text.clear();
+  stay(m, {&bed}, 2);
+  EXPECT_EQ(note(), "") << "told once a stop";
+}
+
+TEST_F(MarketSaleTest, OneColliderLeavingWhileTheOthersStayDoesNotBreakTheWaitButLeavingDoes) {
+  StoredKeys::TotalCash().set(settings, 0);
+  MarketPlace& m = market("Silo", {{"Silo", {product(ProductNames::Wheat, 40)}, {}}});
+  Trolly* trolley = nullptr;
+  engine::Collider& bed = trolleyCollider("Trolley", trolley);
+  engine::Collider& drawbar = collider("Drawbar", &trolley->object());
+  trolley->AddLoad(ProductNames::Wheat, 100);
+
+  stay(m, {&bed, &drawbar}, 1);
+  m.ReceiverExit(drawbar);
+  EXPECT_FALSE(m.isTrailer);
+  stay(m, {&bed}, 0.6);
+  EXPECT_EQ(cash(), 100) << "the bed stayed in the zone all along";
+
+  // A trolley that drives out before its moment sells nothing; back in, it waits afresh.
+  trolley->AddLoad(ProductNames::Wheat, 100);
+  stay(m, {&bed}, 1);
+  world.runFrames(1, kStep);
+  stay(m, {&bed}, 1.4);
+  EXPECT_EQ(cash(), 100);
+  stay(m, {&bed}, 0.2);
+  EXPECT_EQ(cash(), 200);
 }
 
 }  // namespace
