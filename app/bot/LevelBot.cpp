@@ -326,6 +326,9 @@ LevelBot::Outcome LevelBot::follow(const std::vector<glm::vec2>& path, const Dri
                                    const std::function<bool()>& done) {
   PurePursuit pursuit(path);
   const double started = session_.world().time().time();
+  // The way to the pumps, planned once a leg and lengthened by how far the leg has gone since.
+  const glm::vec2 legStart = driven() ? rearAxle() : glm::vec2(0);
+  const float stationWay = drive.watchFuel && !drive.reverse && driven() ? wayToStation() : -1;
   double lastMoved = started;
   while (true) {
     if (levelOver()) return Outcome::LevelOver;
@@ -336,7 +339,7 @@ LevelBot::Outcome LevelBot::follow(const std::vector<glm::vec2>& path, const Dri
     if (!vehicle) return Outcome::LevelOver;
     const glm::vec2 at = rearAxle();
     const float left = pursuit.remaining(at);
-    if (drive.watchFuel && !drive.reverse && fuelLow(left / drive.speed)) return Outcome::LowFuel;
+    if (stationWay >= 0 && fuelLow(left / drive.speed, stationWay + glm::length(at - legStart))) return Outcome::LowFuel;
     if (left < (drive.reverse ? 0.3f : 0.8f)) return Outcome::Done;
 
     const float v = speed();
@@ -566,17 +569,27 @@ LevelBot::Outcome LevelBot::sweepMissed(const CreateField& field, glm::vec2 lo, 
       if (d < nearest) nearest = d, missed = tile.get();
     }
     if (!missed) break;
-    // In from the nearer end of the field, unless something stands at that end's headland.
+    // In from whichever end of the field the shorter route reaches; an end whose headland is
+    // taken by something counts only when the other cannot be reached at all.
     const int b = alongZ ? 1 : 0;
     const NavGrid grid = obstacles(clearance(), nullptr);
     glm::vec2 entry = flat(*missed), exit = entry;
     entry[b] = lo[b] - headland;
     exit[b] = hi[b] + headland;
-    const bool swap = grid.blocked(entry) != grid.blocked(exit)
-                          ? grid.blocked(entry)
-                          : glm::length(exit - rearAxle()) < glm::length(entry - rearAxle());
-    if (swap) std::swap(entry, exit);
-    std::vector<glm::vec2> path = grid.route(rearAxle(), entry);
+    // On the field itself the way to either end is open ground.
+    const glm::vec2 at = rearAxle();
+    const bool onField = at.x > lo.x && at.x < hi.x && at.y > lo.y && at.y < hi.y;
+    auto cost = [&](glm::vec2 end, std::vector<glm::vec2>& route) {
+      route = onField ? std::vector<glm::vec2>{at, end} : grid.route(at, end);
+      float length = !onField && grid.blocked(end) ? 1e4f : 0.0f;
+      for (std::size_t i = 1; i < route.size(); ++i) length += glm::length(route[i] - route[i - 1]);
+      return route.empty() ? std::numeric_limits<float>::infinity() : length;
+    };
+    std::vector<glm::vec2> path, other;
+    if (cost(exit, other) < cost(entry, path)) {
+      std::swap(entry, exit);
+      path = std::move(other);
+    }
     if (path.empty()) path = {rearAxle(), entry};
     path.push_back(exit);
     const Outcome o = follow(path, work, finished);
@@ -597,14 +610,25 @@ engine::Object* LevelBot::nearestStation() const {
   return best;
 }
 
-bool LevelBot::fuelLow(float legSeconds) const {
+float LevelBot::wayToStation() const {
+  engine::Object* station = nearestStation();
+  if (!station) return -1;
+  const std::vector<glm::vec2> route = obstacles(clearance(), nullptr).route(rearAxle(), flat(*station));
+  float length = 0;
+  for (std::size_t i = 1; i < route.size(); ++i) length += glm::length(route[i] - route[i - 1]);
+  return route.empty() ? -1 : length;
+}
+
+bool LevelBot::fuelLow(float legSeconds, float way) const {
   const auto* tank = driven() ? driven()->getComponent<FuelSystem>() : nullptr;
-  engine::Object* station = tank ? nearestStation() : nullptr;
-  if (!station) return false;
-  // The tank burns fuelConsumptionRate a second with a pedal down: enough for the rest of this
-  // leg and then a winding way to the pumps, with some to spare, and the leg goes on.
-  const float way = glm::length(flat(*station) - rearAxle()) * 1.4f / (hitched() ? kHaulSpeed : kRoadSpeed);
-  return tank->startFuel < (legSeconds + way) * tank->fuelConsumptionRate + 5;
+  if (!tank || way < 0) return false;
+  // The tank burns fuelConsumptionRate a second with a pedal down. Turn off for the pumps while
+  // the way there still fits in the tank with some to spare but the rest of this leg and then
+  // the way would not; once the pumps are out of reach anyway, work on, as the work may be done
+  // before the tank is.
+  const float rate = tank->fuelConsumptionRate, spare = 5;
+  const float wayFuel = way / ((hitched() ? kHaulSpeed : kRoadSpeed) * 0.7f) * rate;
+  return tank->startFuel >= wayFuel + spare && tank->startFuel < wayFuel + legSeconds * rate + spare;
 }
 
 float LevelBot::clearance() const {

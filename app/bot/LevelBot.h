@@ -106,9 +106,11 @@ class LevelBot {
   Outcome clearCheckpoint(int checkpoint);
   /// The gas station's zone nearest the vehicle, or null when the scene has none.
   engine::Object* nearestStation() const;
-  /// The tank is low enough that `legSeconds` more driving and then the way to the nearest
-  /// station may take the rest of it.
-  bool fuelLow(float legSeconds) const;
+  /// Metres of route to the nearest gas station, or -1 when there is none to reach.
+  float wayToStation() const;
+  /// Time to turn off for the pumps: `legSeconds` more driving and then `way` metres to them
+  /// may take the rest of the tank, while the way alone still fits.
+  bool fuelLow(float legSeconds, float way) const;
   /// The room a route leaves either side of the vehicle's middle.
   float clearance() const;
   /// Drives (towing whatever is hitched) into the nearest station and presses REFUEL.
