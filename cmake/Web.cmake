@@ -27,8 +27,10 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${FURROW_WEB_PREFIX}/include")
 
 # node runs the test programs and the headless game on the host's files. Node 18 and 20 would
-# otherwise load the wasm with fetch(), which cannot read a file path.
-set(FURROW_NODE_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+# otherwise load the wasm with fetch(), which cannot read a file path. Node has no GL, but the
+# renderer's WebGL 2 calls (3D textures, read buffers) must still link.
+set(FURROW_NODE_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    -sMAX_WEBGL_VERSION=2)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${NODE_JS_EXECUTABLE};--no-experimental-fetch" CACHE STRING "" FORCE)
 # The linker's optimising passes are node scripts that need Debian's node modules.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)

@@ -25,6 +25,7 @@ struct FrameView {
     std::size_t subMesh;
     const Material* material;
     glm::mat4 world;
+    bool receiveShadows;
   };
   /// A run of `billboards` drawn with one material (null: the default particle look).
   struct ParticleBatch {
@@ -54,6 +55,15 @@ struct FrameList : FrameView {
     std::optional<PixelRect> scissor;
   };
 
+  /// One sub-mesh drawn into the sun's shadow map only.
+  struct CasterDraw {
+    const Mesh* mesh;
+    std::size_t subMesh;
+    glm::mat4 world;
+  };
+
+  /// The screen's shadow casters; target views have no shadows.
+  std::vector<CasterDraw> casters;
   std::vector<QuadVertex> quadVertices;
   std::vector<QuadBatch> quadBatches;
   /// In the order they were begun; all are drawn before the screen, so its quads can show them.

@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/DetailTextures.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -69,7 +71,8 @@ struct GlTarget final : GpuData {
 // The uniforms of the surface programs, looked up once.
 struct SurfaceUniforms {
   GLint world, viewProjection, normalMatrix, uvTransform, texture, colour, towardsLight, lightColour, ambient,
-      cameraPosition, fogColour, fog, round, layers;
+      cameraPosition, fogColour, fog, round, layers, shadowMatrix, shadowNormalOffset, shadowMap, shadow, details,
+      detail, layerDetails, detailScale;
 
   explicit SurfaceUniforms(const GlProgram& p)
       : world(p.uniform("u_world")),
@@ -85,7 +88,15 @@ struct SurfaceUniforms {
         fogColour(p.uniform("u_fogColour")),
         fog(p.uniform("u_fog")),
         round(p.uniform("u_round")),
-        layers(p.uniform("u_layers")) {}
+        layers(p.uniform("u_layers")),
+        shadowMatrix(p.uniform("u_shadowMatrix")),
+        shadowNormalOffset(p.uniform("u_shadowNormalOffset")),
+        shadowMap(p.uniform("u_shadowMap")),
+        shadow(p.uniform("u_shadow")),
+        details(p.uniform("u_details")),
+        detail(p.uniform("u_detail")),
+        layerDetails(p.uniform("u_layerDetails")),
+        detailScale(p.uniform("u_detailScale")) {}
 };
 
 struct Surface {
@@ -119,8 +130,17 @@ struct GlRenderer::State {
   bool es = false;
   std::shared_ptr<Garbage> garbage = std::make_shared<Garbage>();
   std::optional<Surface> lit, unlit, particle, blend;
-  std::optional<GlProgram> sky, quad;
+  std::optional<GlProgram> sky, quad, shadowPass;
   GLuint emptyVao = 0, white = 0;
+  /// The sun's depth, drawn each frame that has shadows; made at the first such frame's size.
+  GLuint shadowMap = 0, shadowFramebuffer = 0;
+  int shadowMapSize = 0;
+  /// The ground patterns, one layer each, made once at start-up.
+  GLuint details = 0;
+  /// Whether the frame being drawn has shadows.
+  bool shadowsOn = false;
+  /// u_shadow of a receiver in this frame.
+  glm::vec3 shadowUniform{0};
   GLuint particleVao = 0, particleVertices = 0;
   GLuint quadVao = 0, quadVertices = 0;
   /// Shared by particles and 2D quads: 0 1 2, 0 2 3 for each quad.
@@ -146,7 +166,9 @@ struct GlRenderer::State {
     glDeleteVertexArrays(3, arrays);
     GLuint buffers[] = {particleVertices, quadVertices, quadIndices};
     glDeleteBuffers(3, buffers);
-    glDeleteTextures(1, &white);
+    GLuint textures[] = {white, shadowMap, details};
+    glDeleteTextures(3, textures);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
   }
 
   void collectGarbage() {
@@ -181,7 +203,9 @@ struct GlRenderer::State {
     blend = surface("#define LIT 1\n#define BLEND 1\n");
     sky = make(glsl::kSkyVertex, glsl::kSkyFragment, "");
     quad = make(glsl::kQuadVertex, glsl::kQuadFragment, "");
+    shadowPass = make(glsl::kShadowVertex, glsl::kShadowFragment, "");
     if (!error.empty()) return false;
+    buildDetails();
 
     glGenVertexArrays(1, &emptyVao);
     glGenTextures(1, &white);
@@ -218,6 +242,84 @@ struct GlRenderer::State {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, colour)));
     glBindVertexArray(0);
+    return true;
+  }
+
+  void buildDetails() {
+    std::vector<std::uint8_t> layers;
+    for (int i = 0; i < Material::kDetailCount; ++i) {
+      const Texture t = makeDetailTexture(static_cast<Material::Detail>(i));
+      layers.insert(layers.end(), t.bytes().begin(), t.bytes().end());
+    }
+    glGenTextures(1, &details);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, details);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kDetailTextureSize, kDetailTextureSize, Material::kDetailCount, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, layers.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+
+  // A depth texture that compares as it is sampled: with linear filtering each tap already
+  // blends four map pixels, which softens the edge for free.
+  void ensureShadowMap(int size) {
+    if (shadowMapSize == size) return;
+    if (!shadowMap) glGenTextures(1, &shadowMap);
+    if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      logError("the shadow map's framebuffer is incomplete; shadows are off");
+      size = -1;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMapSize = size;
+  }
+
+  // Draws the casters' depth from the sun; false when there is no usable map.
+  bool drawShadows(const FrameList& frame) {
+    const FrameSettings::Shadow& sh = frame.settings.shadow;
+    if (!sh.enabled || sh.mapSize <= 0) return false;
+    ensureShadowMap(sh.mapSize);
+    if (shadowMapSize != sh.mapSize) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glViewport(0, 0, sh.mapSize, sh.mapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces, as planes and open shapes have only one; the slope-scaled offset keeps lit
+    // surfaces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowPass->use();
+    glUniformMatrix4fv(shadowPass->uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(sh.viewProjection));
+    const GLint world = shadowPass->uniform("u_world");
+    for (const auto& c : frame.casters) {
+      GlMesh& data = meshData(*c.mesh);
+      if (c.subMesh >= data.ranges.size()) continue;
+      auto [offset, count] = data.ranges[c.subMesh];
+      glUniformMatrix4fv(world, 1, GL_FALSE, glm::value_ptr(c.world));
+      glBindVertexArray(data.vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(offset * sizeof(std::uint32_t)));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
   }
 
@@ -430,11 +532,28 @@ struct GlRenderer::State {
     glUniform3fv(s.u.fogColour, 1, glm::value_ptr(f.fog.colour));
     glUniform3f(s.u.fog, f.fog.start, f.fog.end, f.fog.enabled ? 1.0f : 0.0f);
     glUniform1i(s.u.texture, 0);
+    glUniform1i(s.u.shadowMap, 1);
+    glUniform1i(s.u.details, 2);
+    // Clip space -1..1 to the map's 0..1.
+    const glm::mat4 toMap = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    glUniformMatrix4fv(s.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap * f.shadow.viewProjection));
+    glUniform1f(s.u.shadowNormalOffset, shadowsOn ? f.shadow.texelSize * 1.5f : 0.0f);
+    shadowUniform = shadowsOn ? glm::vec3(1, 1.0f / static_cast<float>(f.shadow.mapSize),
+                                          f.shadow.texelSize / std::max(f.shadow.depthRange, 1e-3f))
+                              : glm::vec3(0);
   }
+
+  static float layerOf(Material::Detail d) { return static_cast<float>(static_cast<int>(d)); }
 
   void materialUniforms(const Surface& s, const Material& m) {
     glUniform4fv(s.u.colour, 1, glm::value_ptr(m.colour));
     if (s.u.layers >= 0) glUniform4fv(s.u.layers, static_cast<GLsizei>(m.layers.size()), glm::value_ptr(m.layers[0]));
+    glUniform1f(s.u.detail, layerOf(m.detail));
+    if (s.u.layerDetails >= 0) {
+      const auto& d = m.layerDetails;
+      glUniform4f(s.u.layerDetails, layerOf(d[0]), layerOf(d[1]), layerOf(d[2]), layerOf(d[3]));
+    }
+    glUniform1f(s.u.detailScale, m.detailSize > 0 ? 1.0f / m.detailSize : 0.0f);
     glUniform4f(s.u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
     bindTexture(m.texture.get());
   }
@@ -450,11 +569,14 @@ struct GlRenderer::State {
     glUniform1f(sky->uniform("u_hasTexture"), m.texture && !m.texture->empty() ? 1.0f : 0.0f);
     glUniform1i(sky->uniform("u_texture"), 0);
     bindTexture(m.texture.get());
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque surfaces at the far plane, so only the pixels they left are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
   }
 
   void drawMesh(const FrameList::MeshDraw& d) {
@@ -462,6 +584,7 @@ struct GlRenderer::State {
     const Surface& s = m.shader == Material::Shader::Lit ? *lit : m.shader == Material::Shader::Blend ? *blend : *unlit;
     s.program.use();
     materialUniforms(s, m);
+    glUniform3fv(s.u.shadow, 1, glm::value_ptr(d.receiveShadows ? shadowUniform : glm::vec3(0)));
     glUniformMatrix4fv(s.u.world, 1, GL_FALSE, glm::value_ptr(d.world));
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.world)));
     glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -561,15 +684,22 @@ struct GlRenderer::State {
     glm::mat4 projection = f.camera.projectionMatrix(aspect);
     if (intoTexture) projection = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) * projection;
 
+    glVertexAttrib4f(1, 0, 1, 0, 0);
+    glVertexAttrib4f(3, 1, 1, 1, 1);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    // Bound in views without shadows too: every sampler a program has needs its own unit.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, details);
+    glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glm::vec4 clear = f.sky ? f.sky->colour : f.clearColour;
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (f.sky) drawSky(f, projection);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -579,8 +709,6 @@ struct GlRenderer::State {
     glCullFace(GL_BACK);
     // Straight alpha for colour; destination alpha only ever rises, so screenshots stay opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glVertexAttrib4f(1, 0, 1, 0, 0);
-    glVertexAttrib4f(3, 1, 1, 1, 1);
 
     const glm::mat4 viewProjection = projection * f.camera.viewMatrix();
     for (const Surface* s : {&*lit, &*unlit, &*particle, &*blend}) frameUniforms(*s, f, viewProjection);
@@ -593,6 +721,7 @@ struct GlRenderer::State {
         drawMesh(d);
       }
     }
+    if (f.sky) drawSky(f, projection);
     if (!transparent.empty()) {
       auto depth = [&](const FrameList::MeshDraw* d) { return glm::dot(glm::vec3(d->world[3]) - f.camera.position, f.camera.forward()); };
       std::stable_sort(transparent.begin(), transparent.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
@@ -611,6 +740,7 @@ struct GlRenderer::State {
     boundFramebuffer = t.framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     drawingInto = view.target;
+    shadowsOn = false;
     drawView(view, t.width, t.height, true);
     drawingInto = nullptr;
     boundFramebuffer = 0;
@@ -624,6 +754,9 @@ struct GlRenderer::State {
     if (width <= 0 || height <= 0) return;
 
     for (const TargetView& view : frame.targets) drawTarget(view);
+    // The last frame's quads may have left a scissor that would clip the shadow map's clear.
+    glDisable(GL_SCISSOR_TEST);
+    shadowsOn = drawShadows(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drawView(frame, width, height, false);
     drawQuads(frame, width, height);

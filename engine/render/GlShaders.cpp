@@ -11,16 +11,28 @@ uniform mat4 u_world;
 uniform mat4 u_viewProjection;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowNormalOffset;
+uniform float u_detailScale;
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
+out vec3 v_shadow;
+out vec2 v_detailUv;
 void main() {
   vec4 world = u_world * vec4(a_position, 1.0);
   v_worldPosition = world.xyz;
   v_normal = u_normalMatrix * a_normal;
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
   v_colour = a_colour;
+  // Looked up a little off the surface along its normal, so a surface does not shadow itself.
+  vec3 offset = normalize(v_normal + vec3(0.0, 1e-6, 0.0)) * u_shadowNormalOffset;
+  v_shadow = (u_shadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
+  // Ground patterns lie along the object's own x and z, seen from above, in metres of the world.
+  vec2 x = u_world[0].xz;
+  x = dot(x, x) > 1e-12 ? normalize(x) : vec2(1.0, 0.0);
+  v_detailUv = vec2(dot(world.xz, x), dot(world.xz, vec2(-x.y, x.x))) * u_detailScale;
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -30,7 +42,11 @@ in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
+in vec3 v_shadow;
+in vec2 v_detailUv;
 uniform sampler2D u_texture;
+uniform highp sampler2DShadow u_shadowMap;
+uniform mediump sampler2DArray u_details;
 uniform vec4 u_colour;
 uniform vec3 u_towardsLight;
 uniform vec3 u_lightColour;
@@ -39,22 +55,68 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColour;
 uniform vec3 u_fog;
 uniform float u_round;
+// x: 1 while this surface receives the sun's shadow; y: one shadow-map pixel in texture units;
+// z: the depth bias.
+uniform vec3 u_shadow;
+// The pattern layer of the colour and of each blend layer; negative for none.
+uniform float u_detail;
 #ifdef BLEND
 uniform vec4 u_layers[4];
+uniform vec4 u_layerDetails;
 #endif
 out vec4 o_colour;
+
+// The pattern doubled, as its pixels average mid grey.
+vec3 pattern(float layer) {
+  if (layer < 0.0) return vec3(1.0);
+  return texture(u_details, vec3(v_detailUv, layer)).rgb * 2.0;
+}
+
+#ifdef BLEND
+// One colour of the chain of mixes, as much as it shows through those after it.
+vec4 weighed(float share, vec4 colour, float layer) {
+  if (share < 0.004) return colour * share;
+  return vec4(colour.rgb * pattern(layer), colour.a) * share;
+}
+#endif
+
+#ifdef LIT
+// 1 in full sun, 0 in shadow; four filtered taps soften the edge over a few map pixels, and the
+// shadow fades out towards the rim of the map instead of ending in a line.
+float sunlight() {
+  if (u_shadow.x < 0.5 || v_shadow.z >= 1.0) return 1.0;
+  vec2 rim = abs(v_shadow.xy - 0.5);
+  float reach = 1.0 - smoothstep(0.42, 0.5, max(rim.x, rim.y));
+  if (reach <= 0.0) return 1.0;
+  float d = u_shadow.y;
+  float z = v_shadow.z - u_shadow.z;
+  float lit = texture(u_shadowMap, vec3(v_shadow.xy + vec2(-d, -0.4 * d), z)) +
+              texture(u_shadowMap, vec3(v_shadow.xy + vec2(d, 0.4 * d), z)) +
+              texture(u_shadowMap, vec3(v_shadow.xy + vec2(-0.4 * d, d), z)) +
+              texture(u_shadowMap, vec3(v_shadow.xy + vec2(0.4 * d, -d), z));
+  return mix(1.0, lit * 0.25, reach);
+}
+#endif
+
 void main() {
 #ifdef BLEND
+  // The weights each colour ends with after mixing r, g, b and a in over it in turn.
   vec4 w = clamp(v_colour, 0.0, 1.0);
-  vec4 albedo = mix(mix(mix(mix(u_colour, u_layers[0], w.r), u_layers[1], w.g), u_layers[2], w.b), u_layers[3], w.a);
+  float a = 1.0 - w.a, b = a * (1.0 - w.b), g = b * (1.0 - w.g);
+  vec4 albedo = weighed(g * (1.0 - w.r), u_colour, u_detail) + weighed(g * w.r, u_layers[0], u_layerDetails.x) +
+                weighed(b * w.g, u_layers[1], u_layerDetails.y) + weighed(a * w.b, u_layers[2], u_layerDetails.z) +
+                weighed(w.a, u_layers[3], u_layerDetails.w);
   vec4 c = texture(u_texture, v_uv) * albedo;
 #else
   vec4 c = texture(u_texture, v_uv) * u_colour * v_colour;
+  c.rgb *= pattern(u_detail);
 #endif
 #ifdef LIT
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  c.rgb *= u_ambient + u_lightColour * max(dot(n, u_towardsLight), 0.0);
+  float direct = max(dot(n, u_towardsLight), 0.0);
+  if (direct > 0.0) direct *= sunlight();
+  c.rgb *= u_ambient + u_lightColour * direct;
 #endif
 #ifdef PARTICLE
   float d = length(v_uv * 2.0 - 1.0);
@@ -69,12 +131,27 @@ void main() {
 }
 )";
 
+// The shadow pass: depth only, from the sun.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_world;
+uniform mat4 u_viewProjection;
+void main() {
+  gl_Position = u_viewProjection * (u_world * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {
+}
+)";
+
 const char* const kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

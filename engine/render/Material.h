@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ class Material {
     Particle,  ///< billboards: a soft round dot unless a texture gives the shape, alpha blended
     Blend,     ///< lit; the vertex colour's r, g, b, a weigh `layers` in over `colour` (painted ground)
   };
+  /// The stock ground patterns a lit or blended surface can carry as detail (see DetailTextures).
+  enum class Detail : std::int8_t { None = -1, Grass, Dirt, Furrows, Rows };
+  static constexpr int kDetailCount = 4;
 
   std::string name;
   Shader shader = Shader::Lit;
@@ -34,7 +38,15 @@ class Material {
   /// Texture coordinates are scaled then offset (tiling a ground texture, scrolling a belt).
   glm::vec2 textureScale{1, 1};
   glm::vec2 textureOffset{0, 0};
-  /// Blended over what is behind, drawn after opaque surfaces from far to near.
+  /// A ground pattern multiplied over the colour, projected from above in metres along the
+  /// object's own x and z axes, so it lines up with a field's edges and runs on unbroken across
+  /// neighbours that are not turned. Blend: `detail` goes with `colour` and `layerDetails[i]`
+  /// with `layers[i]`, each weighed in as its colour is.
+  Detail detail = Detail::None;
+  std::array<Detail, 4> layerDetails{Detail::None, Detail::None, Detail::None, Detail::None};
+  /// Metres of ground one repeat of the pattern covers.
+  float detailSize = 4;
+  /// Blended over what is behind, drawn after opaque surfaces from far to near; casts no shadow.
   bool transparent = false;
   /// Both sides of each triangle are drawn (and lit as seen).
   bool doubleSided = false;

@@ -20,6 +20,14 @@ constexpr std::array<std::pair<std::string_view, Material::Shader>, 5> kShaders{
     {"blend", Material::Shader::Blend},
 }};
 
+constexpr std::array<std::pair<std::string_view, Material::Detail>, 5> kDetails{{
+    {"", Material::Detail::None},
+    {"grass", Material::Detail::Grass},
+    {"dirt", Material::Detail::Dirt},
+    {"furrows", Material::Detail::Furrows},
+    {"rows", Material::Detail::Rows},
+}};
+
 }  // namespace
 
 MaterialSettings MaterialSettings::of(const Color& colour, std::string shader) {
@@ -43,6 +51,13 @@ std::string_view MaterialSettings::shaderName(Material::Shader shader) {
   return "lit";
 }
 
+std::optional<Material::Detail> MaterialSettings::detailFromName(std::string_view name) {
+  for (const auto& [n, detail] : kDetails) {
+    if (n == name) return detail;
+  }
+  return std::nullopt;
+}
+
 std::shared_ptr<Material> MaterialSettings::make(std::string& problem) const {
   problem.clear();
   auto m = std::make_shared<Material>();
@@ -55,13 +70,22 @@ std::shared_ptr<Material> MaterialSettings::make(std::string& problem) const {
   for (std::size_t i = 0; i < layers.size(); ++i) m->layers[i] = toVec4(layers[i]);
   m->transparent = transparent;
   m->doubleSided = doubleSided;
+  auto pattern = [&](const std::string& name) {
+    if (std::optional<Material::Detail> d = detailFromName(name)) return *d;
+    if (problem.empty()) problem = fmt::format("unknown detail '{}' (known: grass, dirt, furrows, rows); left out", name);
+    return Material::Detail::None;
+  };
+  m->detail = pattern(detail);
+  for (std::size_t i = 0; i < layerDetails.size(); ++i) m->layerDetails[i] = pattern(layerDetails[i]);
+  m->detailSize = detailSize;
   return m;
 }
 
 bool MaterialSettings::sameAs(const MaterialSettings& o) const {
   return shader == o.shader && bitEqual(colour, o.colour) &&
          std::equal(layers.begin(), layers.end(), o.layers.begin(), [](const Color& a, const Color& b) { return bitEqual(a, b); }) &&
-         transparent == o.transparent && doubleSided == o.doubleSided;
+         transparent == o.transparent && doubleSided == o.doubleSided && detail == o.detail &&
+         layerDetails == o.layerDetails && bitEqual(detailSize, o.detailSize);
 }
 
 void MaterialSettings::describe(Fields& f) {
@@ -70,6 +94,9 @@ void MaterialSettings::describe(Fields& f) {
   f("layers", layers);
   f("transparent", transparent);
   f("doubleSided", doubleSided);
+  f("detail", detail);
+  f("layerDetails", layerDetails);
+  f("detailSize", detailSize);
 }
 
 }  // namespace engine

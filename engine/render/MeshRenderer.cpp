@@ -115,6 +115,8 @@ void MeshRenderer::describe(Fields& f) {
   meshShape.describe(f);
   f("materials", materialSettings);
   f("worldSpace", worldSpace);
+  f("castShadows", castShadows);
+  f("receiveShadows", receiveShadows);
 }
 
 }  // namespace engine

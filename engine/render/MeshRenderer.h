@@ -39,6 +39,11 @@ class MeshRenderer : public Component {
   /// The mesh's vertices are world positions (marks laid on the ground as a machine passes): it
   /// is drawn where they are, whatever the object's placement.
   bool worldSpace = false;
+  /// Whether the sun's shadow map holds this mesh (transparent sub-meshes never cast). Flat
+  /// ground that nothing lies under, and marks on it, turn it off: they only cost the shadow pass.
+  bool castShadows = true;
+  /// Whether the mesh is darkened where the shadow map says the sun is hidden.
+  bool receiveShadows = true;
 
   /// The mesh drawn, or null when there is none.
   const std::shared_ptr<Mesh>& mesh();

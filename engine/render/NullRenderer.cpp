@@ -8,6 +8,8 @@ void NullRenderer::render(const FrameList& frame) {
   totals_.meshDraws += s.meshDraws;
   totals_.subMeshDraws += s.subMeshDraws;
   totals_.triangles += s.triangles;
+  totals_.shadowCasters += s.shadowCasters;
+  totals_.shadowTriangles += s.shadowTriangles;
   totals_.particleBatches += s.particleBatches;
   totals_.billboards += s.billboards;
   totals_.quads += s.quads;

@@ -68,6 +68,8 @@ void RenderSettings::describe(Fields& f) {
   f("sky", sky);
   f("skyTop", skyTop);
   f("skyHorizon", skyHorizon);
+  f("shadows", shadows);
+  f("shadowDistance", shadowDistance);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The look of a scene that belongs to no single object: ambient light, fog and the sky. A scene
-// holds one (the first enabled one on an active object counts); without one a frame has the
-// default ambient, no fog and no sky.
+// The look of a scene that belongs to no single object: ambient light, fog, the sky and the
+// sun's shadows. A scene holds one (the first enabled one on an active object counts); without
+// one a frame has the default ambient, no fog, no sky, and shadows as the defaults below say.
 //
 // The sky is a gradient from `skyHorizon` at and below the horizon to `skyTop` overhead, made
 // again whenever those colours change; code may set its own sky material instead, which stays
@@ -30,6 +30,11 @@ class RenderSettings : public Component {
   bool sky = true;
   Color skyTop{0.25f, 0.45f, 0.8f, 1};
   Color skyHorizon{0.7f, 0.8f, 0.92f, 1};
+  /// The sun casts shadows (never at night: see ShadowFit).
+  bool shadows = true;
+  /// How far from the camera the shadows reach; the further, the blurrier they get.
+  static constexpr float kShadowDistance = 45;
+  float shadowDistance = kShadowDistance;
 
   /// The sky drawn behind everything, or null when the sky is off.
   const std::shared_ptr<Material>& skyMaterial();

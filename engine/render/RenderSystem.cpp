@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowFit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +19,12 @@
 
 namespace engine {
 namespace {
+
+// Sharp enough at a phone's size for a tractor's wheels, and cheap enough for a software rasteriser.
+constexpr int kShadowMapSize = 1024;
+// How far along the light a caster's shadow is looked for in the view: casters whose shadow
+// cannot reach the view stay out of the shadow pass.
+constexpr float kShadowReach = 30;
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -57,6 +64,8 @@ void RenderSystem::render() {
   Camera* camera = Camera::mainOf(cameras_);
   if (camera) seenFrom(*camera, settings_);
 
+  if (camera) fitShadows(aspect);
+
   renderer_.begin(settings_);
   for (Camera* c : cameras_) {
     if (!c->rendersToTexture()) continue;
@@ -65,14 +74,14 @@ void RenderSystem::render() {
     FrameSettings view = shared;
     seenFrom(*c, view);
     renderer_.beginTarget(*target, view);
-    drawScene(view.camera, c->aspect(aspect));
+    drawScene(view.camera, c->aspect(aspect), false);
     drawParticles();
     renderer_.endTarget();
     keptAlive_.push_back(std::move(target));
     ++stats_.targetViews;
   }
   if (camera) {
-    drawScene(settings_.camera, aspect);
+    drawScene(settings_.camera, aspect, true);
     drawParticles();
   }
   runningOverlays_ = true;
@@ -126,8 +135,20 @@ void RenderSystem::gather() {
   }
 }
 
-void RenderSystem::drawScene(const CameraView& camera, float aspect) {
+void RenderSystem::fitShadows(float aspect) {
+  const bool wanted = look_ ? look_->shadows : true;
+  const float distance = look_ ? look_->shadowDistance : RenderSettings::kShadowDistance;
+  if (!wanted || !light_) return;
+  if (std::optional<FrameSettings::Shadow> s = fitShadow(settings_.camera, aspect, settings_.light, distance, kShadowMapSize)) {
+    settings_.shadow = *s;
+  }
+}
+
+void RenderSystem::drawScene(const CameraView& camera, float aspect, bool shadows) {
   const Frustum frustum(camera, aspect);
+  const std::optional<Frustum> sun = shadows && settings_.shadow.enabled
+                                         ? std::optional<Frustum>(settings_.shadow.viewProjection)
+                                         : std::nullopt;
   for (MeshRenderer* r : renderers_) {
     const std::shared_ptr<Mesh>& mesh = r->mesh();
     const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
@@ -137,16 +158,25 @@ void RenderSystem::drawScene(const CameraView& camera, float aspect) {
       r->warnedNoMaterial_ = true;
       continue;
     }
-    if (!frustum.intersects(r->worldBounds())) {
-      ++stats_.culled;
-      continue;
+    const BoundingSphere bounds = r->worldBounds();
+    const bool seen = frustum.intersects(bounds);
+    const bool casts = sun && r->castShadows && sun->intersects(bounds) &&
+                       (seen || frustum.intersectsSwept(bounds, glm::normalize(settings_.light.direction) * kShadowReach));
+    if (!seen) ++stats_.culled;
+    if (!seen && !casts) continue;
+    const glm::mat4 world = r->meshToWorld();
+    if (casts) {
+      renderer_.drawShadowCaster(*mesh, materials, world);
+      ++stats_.shadowCasters;
     }
-    renderer_.draw(*mesh, materials, r->meshToWorld());
+    if (seen) {
+      renderer_.draw(*mesh, materials, world, r->receiveShadows);
+      ++stats_.drawn;
+    }
     keptAlive_.push_back(mesh);
     for (const auto& m : materials) {
       if (m) keptAlive_.push_back(m);
     }
-    ++stats_.drawn;
   }
 }
 

@@ -14,7 +14,9 @@
 // frame.
 //
 // Renderers whose bounding sphere lies wholly outside the camera's view (behind it, past the far
-// clip, off to a side) are not submitted. Without a main camera only the overlays are drawn, on
+// clip, off to a side) are not submitted for the screen. While the sun casts shadows (see
+// ShadowFit and RenderSettings), renderers that cast them and lie in the sun's box go into the
+// shadow map whether or not they are in view. Without a main camera only the overlays are drawn, on
 // the clear colour. Meshes and materials drawn in a frame are kept alive until the next frame
 // begins, so an overlay that replaces one cannot leave the renderer pointing at freed data.
 
@@ -48,6 +50,7 @@ class RenderSystem : public Subsystem {
   struct Stats {
     int drawn = 0;   ///< MeshRenderers submitted, over every view
     int culled = 0;  ///< MeshRenderers outside a view, over every view
+    int shadowCasters = 0;  ///< MeshRenderers drawn into the screen's shadow map
     int particleSystems = 0;
     int targetViews = 0;  ///< cameras drawn into their textures
   };
@@ -91,7 +94,9 @@ class RenderSystem : public Subsystem {
   void gather();
   /// Fills the camera's part of a view's settings: where it is seen from and its background.
   void seenFrom(Camera& camera, FrameSettings& settings);
-  void drawScene(const CameraView& camera, float aspect);
+  void fitShadows(float aspect);
+  /// Submits what `camera` sees; with `shadows`, also the casters of the screen's shadow map.
+  void drawScene(const CameraView& camera, float aspect, bool shadows);
   void drawParticles();
 
   World& world_;

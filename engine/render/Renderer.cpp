@@ -15,6 +15,7 @@ void FrameView::clear() {
 
 void FrameList::clear() {
   FrameView::clear();
+  casters.clear();
   quadVertices.clear();
   quadBatches.clear();
   targets.clear();
@@ -62,9 +63,10 @@ bool Renderer::accept(const char* call) {
   return false;
 }
 
-void Renderer::addSubMesh(const Mesh& mesh, std::size_t subMesh, const Material* material, const glm::mat4& world) {
+void Renderer::addSubMesh(const Mesh& mesh, std::size_t subMesh, const Material* material, const glm::mat4& world,
+                          bool receiveShadows) {
   if (!material || mesh.indices(subMesh).empty() || view_ == &refused_) return;
-  view_->meshes.push_back({&mesh, subMesh, material, world});
+  view_->meshes.push_back({&mesh, subMesh, material, world, receiveShadows});
   ++stats_.subMeshDraws;
   stats_.triangles += mesh.indices(subMesh).size() / 3;
 }
@@ -77,16 +79,31 @@ bool Renderer::usable(const Mesh& mesh) {
   return false;
 }
 
-void Renderer::draw(const Mesh& mesh, std::span<const std::shared_ptr<Material>> materials, const glm::mat4& world) {
+void Renderer::draw(const Mesh& mesh, std::span<const std::shared_ptr<Material>> materials, const glm::mat4& world,
+                    bool receiveShadows) {
   if (!accept("draw") || !usable(mesh)) return;
   ++stats_.meshDraws;
-  for (std::size_t i = 0; i < mesh.subMeshCount() && i < materials.size(); ++i) addSubMesh(mesh, i, materials[i].get(), world);
+  for (std::size_t i = 0; i < mesh.subMeshCount() && i < materials.size(); ++i) {
+    addSubMesh(mesh, i, materials[i].get(), world, receiveShadows);
+  }
 }
 
-void Renderer::draw(const Mesh& mesh, const Material& material, const glm::mat4& world) {
+void Renderer::draw(const Mesh& mesh, const Material& material, const glm::mat4& world, bool receiveShadows) {
   if (!accept("draw") || !usable(mesh)) return;
   ++stats_.meshDraws;
-  for (std::size_t i = 0; i < mesh.subMeshCount(); ++i) addSubMesh(mesh, i, &material, world);
+  for (std::size_t i = 0; i < mesh.subMeshCount(); ++i) addSubMesh(mesh, i, &material, world, receiveShadows);
+}
+
+void Renderer::drawShadowCaster(const Mesh& mesh, std::span<const std::shared_ptr<Material>> materials,
+                                const glm::mat4& world) {
+  if (!accept("drawShadowCaster") || !frame_.settings.shadow.enabled || !usable(mesh)) return;
+  for (std::size_t i = 0; i < mesh.subMeshCount() && i < materials.size(); ++i) {
+    const Material* m = materials[i].get();
+    if (!m || m->transparent || m->shader == Material::Shader::Sky || mesh.indices(i).empty()) continue;
+    frame_.casters.push_back({&mesh, i, world});
+    ++stats_.shadowCasters;
+    stats_.shadowTriangles += mesh.indices(i).size() / 3;
+  }
 }
 
 void Renderer::drawParticles(std::span<const Billboard> billboards, const Material* material) {

@@ -158,7 +158,11 @@ void SkidMarks::buildMesh(SkidMarkMesh& out) const {
 }
 
 void SkidMarks::onStart() {
-  if (auto* renderer = getComponent<engine::MeshRenderer>()) renderer->worldSpace = true;
+  if (auto* renderer = getComponent<engine::MeshRenderer>()) {
+    renderer->worldSpace = true;
+    // Marks lie flat on the ground: a shadow of theirs would only cost the shadow pass.
+    renderer->castShadows = false;
+  }
 }
 
 void SkidMarks::onLateUpdate() {

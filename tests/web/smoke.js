@@ -181,6 +181,8 @@ async function play(page, url, shot, log) {
   if (!check('OK starts it with the driving controls', await game.shows(paths.gas))) return;
 
   const before = await position(game);
+  // Right of the start heading, whichever way the level starts: positive yaw turns clockwise from above.
+  const right = { x: await game.read(`${paths.vehicle}:World.forward.z`), z: -(await game.read(`${paths.vehicle}:World.forward.x`)) };
   await game.fingers([paths.gas]);
   await game.fingers([paths.gas, paths.steer]);
   await page.waitForTimeout(3000);
@@ -188,7 +190,8 @@ async function play(page, url, shot, log) {
   await game.fingers([]);
   const moved = Math.hypot(after.x - before.x, after.z - before.z);
   check('gas and steering held together move the tractor', moved > 2, `${moved.toFixed(1)} m`);
-  check('the tractor turned to the right', after.x > before.x, `x ${before.x.toFixed(2)} -> ${after.x.toFixed(2)}`);
+  const rightward = (after.x - before.x) * right.x + (after.z - before.z) * right.z;
+  check('the tractor turned to the right', rightward > 0, `${rightward.toFixed(2)} m to the right of the start heading`);
   if (shot) {
     fs.mkdirSync(path.dirname(shot), { recursive: true });
     await page.screenshot({ path: shot });

@@ -139,6 +139,8 @@ Json ground(const FarmParams& p, const FieldParams& f) {
   const std::vector<engine::Color> bare(mesh ? mesh->vertexCount() : 0, engine::Color{0, 0, 0, 0});
   Json renderer = json(shape);
   renderer["materials"] = Json::array({json(p.groundMaterial)});
+  // Nothing lies under the ground, so its shadow would only cost the shadow pass.
+  renderer["castShadows"] = false;
   // The collider's top is the mesh, so painter rays hit where the vertices are.
   const float thickness = 0.04f;
   Json surface{{"name", "Fields"},

@@ -10,6 +10,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/ShadowFit.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +438,75 @@ TEST_F(GlRendererTest, TheShadersRunOnOpenGlEs) {
   for (auto [u, v, colour] : {std::tuple{0.31f, 0.31f, kRed}, std::tuple{0.69f, 0.69f, kYellow}, std::tuple{0.05f, 0.95f, kGreen}}) {
     const glm::ivec2 p = inPicture(u, v);
     EXPECT_TRUE(near(at(picture, p.x, p.y), colour)) << describe(at(picture, p.x, p.y));
+  }
+}
+
+// The sun's shadow and the ground patterns, through the desktop and the ES shaders alike: a box
+// floating over white ground throws its shadow beside itself along the light, a caster that
+// is not drawn still throws one, and a patterned ground is textured but keeps its colour.
+TEST_F(GlRendererTest, SunShadowsAndGroundPatternsOnDesktopAndEs) {
+  for (bool gles : {false, true}) {
+    SCOPED_TRACE(gles ? "OpenGL ES" : "desktop GL");
+    open(gles);
+    if (IsSkipped()) return;
+    FrameSettings s = scene();
+    s.camera.position = {0, 12, 0};
+    s.camera.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));  // straight down
+    s.light.direction = glm::normalize(glm::vec3(1, -1, 0));
+    s.ambient = {0.2f, 0.2f, 0.2f};
+    std::optional<FrameSettings::Shadow> sun = fitShadow(s.camera, float(w()) / float(h()), s.light, 20, 1024);
+    ASSERT_TRUE(sun);
+    s.shadow = *sun;
+    Mesh ground = MeshFactory::plane(40, 40);
+    auto white = std::make_shared<Material>();
+    std::vector<std::shared_ptr<Material>> whites{white};
+    auto screen = [&](const glm::vec3& p) {
+      glm::vec3 q = *s.camera.worldToScreen(p, w(), h());
+      return glm::ivec2(q.x, q.y);
+    };
+    Texture shot = frame(gles ? "gles_shadow" : "shadow", s, [&](Renderer& r) {
+      r.drawShadowCaster(box, whites, placed({0, 2, 0}));
+      r.drawShadowCaster(box, whites, placed({-3, 2, 3}));  // not drawn itself
+      r.draw(ground, whites, placed({0, 0, 0}));
+      r.draw(box, whites, placed({0, 2, 0}));
+    });
+    EXPECT_GT(renderer->stats().shadowCasters, 0u);
+    const glm::ivec2 shaded = screen({2, 0, 0}), hidden = screen({-1, 0, 3}), open = screen({-3, 0, -3});
+    const Colour lit = at(shot, open.x, open.y);
+    EXPECT_TRUE(near(lit, Colour(231, 231, 231), 12)) << describe(lit);
+    EXPECT_TRUE(near(at(shot, shaded.x, shaded.y), Colour(51, 51, 51), 12)) << describe(at(shot, shaded.x, shaded.y));
+    EXPECT_TRUE(near(at(shot, hidden.x, hidden.y), Colour(51, 51, 51), 12)) << "a caster out of view";
+
+    // Night: the same submissions without the shadow leave the ground lit everywhere.
+    s.shadow = {};
+    shot = frame(gles ? "gles_no_shadow" : "no_shadow", s, [&](Renderer& r) {
+      r.drawShadowCaster(box, whites, placed({0, 2, 0}));
+      r.draw(ground, whites, placed({0, 0, 0}));
+    });
+    EXPECT_EQ(renderer->stats().shadowCasters, 0u);
+    EXPECT_TRUE(near(at(shot, shaded.x, shaded.y), lit, 4)) << describe(at(shot, shaded.x, shaded.y));
+
+    // Grass over a plain colour: the pixels vary, and their average stays near the colour.
+    auto grass = std::make_shared<Material>();
+    grass->colour = {0.4f, 0.6f, 0.3f, 1};
+    grass->detail = Material::Detail::Grass;
+    grass->detailSize = 2;
+    std::vector<std::shared_ptr<Material>> grassy{grass};
+    shot = frame(gles ? "gles_grass" : "grass", s, [&](Renderer& r) { r.draw(ground, grassy, placed({0, 0, 0})); });
+    glm::dvec3 sum(0), sumSq(0);
+    int n = 0;
+    for (int y = h() / 4; y < h() * 3 / 4; ++y) {
+      for (int x = w() / 4; x < w() * 3 / 4; ++x) {
+        glm::dvec3 c(at(shot, x, y));
+        sum += c;
+        sumSq += c * c;
+        ++n;
+      }
+    }
+    const glm::dvec3 mean = sum / double(n), spread = glm::sqrt(sumSq / double(n) - mean * mean);
+    EXPECT_GT(spread.y, 8) << "textured";
+    const glm::dvec3 plain = glm::dvec3(0.4, 0.6, 0.3) * (0.2 + std::sqrt(0.5)) * 255.0;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(mean[c], plain[c], plain[c] * 0.15) << "channel " << c;
   }
 }
 

@@ -143,7 +143,9 @@ TEST_F(MeshRendererTest, SceneFileFormReadsIntoTheRenderer) {
                                               {"shader": "unlit", "colour": {"r": 0, "g": 0, "b": 1, "a": 1}},
                                               {"shader": "blend", "layers": [{"r": 0.5, "g": 0, "b": 0, "a": 1},
                                                  {"r": 0, "g": 0.5, "b": 0, "a": 1}, {"r": 0, "g": 0, "b": 0.5, "a": 1},
-                                                 {"r": 0, "g": 0, "b": 0, "a": 0.5}]}]})",
+                                                 {"r": 0, "g": 0, "b": 0, "a": 0.5}],
+                                               "detail": "dirt", "layerDetails": ["furrows", "rows", "", "grass"]}],
+                                "castShadows": false})",
                             r);
   ASSERT_FALSE(error) << error->message;
   ASSERT_TRUE(r.mesh());
@@ -154,6 +156,12 @@ TEST_F(MeshRendererTest, SceneFileFormReadsIntoTheRenderer) {
   EXPECT_EQ(r.sharedMaterials()[1]->shader, Material::Shader::Unlit);
   EXPECT_EQ(r.sharedMaterials()[2]->shader, Material::Shader::Blend);
   EXPECT_EQ(r.sharedMaterials()[2]->layers[1], glm::vec4(0, 0.5f, 0, 1)) << "the layer weighed in by green";
+  EXPECT_EQ(r.sharedMaterials()[2]->detail, Material::Detail::Dirt);
+  EXPECT_EQ(r.sharedMaterials()[2]->layerDetails,
+            (std::array{Material::Detail::Furrows, Material::Detail::Rows, Material::Detail::None, Material::Detail::Grass}));
+  EXPECT_EQ(r.sharedMaterials()[0]->detail, Material::Detail::None);
+  EXPECT_FALSE(r.castShadows);
+  EXPECT_TRUE(r.receiveShadows);
   const std::shared_ptr<Material> blend = r.sharedMaterials()[2];
   r.materialSettings[2].layers[3].a = 1;
   EXPECT_NE(r.sharedMaterials()[2], blend) << "a changed layer makes the material again";
@@ -164,6 +172,15 @@ TEST_F(MeshRendererTest, SceneFileFormReadsIntoTheRenderer) {
   ASSERT_FALSE(fromJson(toJson(r), r2));
   EXPECT_EQ(r2.meshShape, r.meshShape);
   EXPECT_EQ(r2.materialSettings, r.materialSettings);
+
+  // An unknown pattern name is reported and left out; the rest of the material stands.
+  MaterialSettings odd = MaterialSettings::of({1, 1, 1, 1});
+  odd.layerDetails[1] = "gravel";
+  std::string problem;
+  const std::shared_ptr<Material> made = odd.make(problem);
+  EXPECT_NE(problem.find("unknown detail 'gravel'"), std::string::npos) << problem;
+  EXPECT_EQ(made->layerDetails[1], Material::Detail::None);
+  EXPECT_EQ(made->shader, Material::Shader::Lit);
 
   // A mistyped field is refused whole: the renderer keeps its settings.
   error = fromJsonText(R"({"shape": "sphere", "radius": "big"})", r);

@@ -14,11 +14,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShadowFit.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -264,6 +266,108 @@ TEST_F(RenderSystemTest, CullsByBoundingSphereAgainstTheView) {
   }
   EXPECT_EQ(system.stats().drawn, expectedDrawn);
   EXPECT_EQ(system.stats().culled, static_cast<int>(cases.size()) - expectedDrawn);
+}
+
+// The sun's shadow: which renderers go into the shadow map, and when there is none at all.
+TEST_F(RenderSystemTest, ShadowCastersAreWhatCanThrowAShadowIntoTheViewByDay) {
+  // The camera at z = -10 looks along +Z; the sun shines down and towards +X.
+  addCamera().farClip = 200;
+  Object& sunObject = world.createObject("Sun");
+  sunObject.transform().setEulerAngles({60, 90, 0});
+  Light& sun = sunObject.addComponent<Light>();
+  struct Case {
+    const char* what;
+    glm::vec3 position;
+    bool castShadows;
+    bool seen, casts;
+  };
+  const std::vector<Case> cases = {
+      {"in view", {0, 0, 10}, true, true, true},
+      {"in view, not a caster", {0, 0, 12}, false, true, false},
+      {"beside the view, its shadow falling into it", {-25, 6, 10}, true, false, true},
+      {"beside the view, its shadow falling away", {25, 6, 10}, true, false, false},
+      {"behind the camera", {0, 0, -30}, true, false, false},
+      {"in view but far past the shadow's reach", {0, 0, 150}, true, true, false},
+  };
+  std::vector<const Mesh*> meshes;
+  for (const Case& c : cases) {
+    Object& o = makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 1}, c.what);
+    o.transform().setPosition(c.position);
+    o.getComponent<MeshRenderer>()->castShadows = c.castShadows;
+    meshes.push_back(o.getComponent<MeshRenderer>()->mesh().get());
+  }
+  Object& glass = makeShape(world, MeshShape::box({1, 1, 1}), {1, 1, 1, 0.5f}, "Glass");
+  glass.getComponent<MeshRenderer>()->materialSettings[0].transparent = true;
+  glass.transform().setPosition({2, 0, 10});
+  world.runFrames(1);
+  ASSERT_TRUE(system.lastSettings().shadow.enabled);
+  int casters = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const bool cast = std::any_of(frame().casters.begin(), frame().casters.end(),
+                                  [&](const FrameList::CasterDraw& d) { return d.mesh == meshes[i]; });
+    EXPECT_EQ(cast, cases[i].casts);
+    EXPECT_EQ(!drawsOf(meshes[i]).empty(), cases[i].seen);
+    casters += cases[i].casts ? 1 : 0;
+  }
+  EXPECT_EQ(renderer.stats().shadowCasters, static_cast<std::uint32_t>(casters)) << "glass casts no shadow";
+  EXPECT_EQ(system.stats().shadowCasters, casters + 1) << "the glass box was offered, its sub-mesh refused";
+
+  // No shadow at night (the game's night is a black sun), with the sun on the horizon, or when
+  // the scene turns shadows off: nothing goes into the map, and the view is drawn as before.
+  auto& look = world.createObject("Look").addComponent<RenderSettings>();
+  const auto drawnByDay = renderer.stats().subMeshDraws;
+  struct Off {
+    const char* what;
+    Color colour;
+    glm::vec3 euler;
+    bool shadows;
+  };
+  const std::vector<Off> offs = {
+      {"night", {0, 0, 0, 1}, {60, 90, 0}, true},
+      {"dusk, almost dark", {0.03f, 0.03f, 0.04f, 1}, {60, 90, 0}, true},
+      {"sun on the horizon", {1, 1, 1, 1}, {2, 90, 0}, true},
+      {"sun below the horizon", {1, 1, 1, 1}, {-30, 90, 0}, true},
+      {"shadows off", {1, 1, 1, 1}, {60, 90, 0}, false},
+  };
+  for (const Off& o : offs) {
+    SCOPED_TRACE(o.what);
+    sun.colour = o.colour;
+    sunObject.transform().setEulerAngles(o.euler);
+    look.shadows = o.shadows;
+    world.runFrames(1);
+    EXPECT_FALSE(system.lastSettings().shadow.enabled);
+    EXPECT_TRUE(frame().casters.empty());
+    EXPECT_EQ(renderer.stats().shadowCasters, 0u);
+    EXPECT_EQ(renderer.stats().subMeshDraws, drawnByDay);
+  }
+}
+
+// The sun's box stays the same size however the camera turns, and moves in whole map pixels.
+TEST(ShadowFit, BoxKeepsItsSizeAndMovesInWholePixels) {
+  FrameSettings::Light sun{glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f)), {1, 1, 1}};
+  CameraView camera;
+  camera.farClip = 400;
+  std::optional<FrameSettings::Shadow> a = fitShadow(camera, 16.0f / 9, sun, 45, 1024);
+  camera.rotation = glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0));
+  std::optional<FrameSettings::Shadow> b = fitShadow(camera, 16.0f / 9, sun, 45, 1024);
+  ASSERT_TRUE(a && b);
+  EXPECT_FLOAT_EQ(a->texelSize, b->texelSize);
+  // The camera itself and the point 45 m ahead lie inside the box.
+  for (const glm::vec3& p : {camera.position, camera.position + camera.forward() * 45.0f}) {
+    const glm::vec4 clip = b->viewProjection * glm::vec4(p, 1);
+    EXPECT_TRUE(glm::all(glm::lessThan(glm::abs(glm::vec3(clip)), glm::vec3(1)))) << p.x << " " << p.z;
+  }
+  // Moving the camera by a fraction of a pixel leaves the box where it was or moves it one
+  // whole pixel: world points keep their place in the map's grid.
+  const glm::vec4 before = a->viewProjection * glm::vec4(5, 0, 5, 1);
+  camera.rotation = glm::quat(1, 0, 0, 0);
+  camera.position.x += a->texelSize * 0.37f;
+  std::optional<FrameSettings::Shadow> c = fitShadow(camera, 16.0f / 9, sun, 45, 1024);
+  const glm::vec4 after = c->viewProjection * glm::vec4(5, 0, 5, 1);
+  for (float shift : {(after.x - before.x) * 512, (after.y - before.y) * 512}) {
+    EXPECT_NEAR(shift, std::round(shift), 1e-2f);
+  }
 }
 
 // A camera with a target size draws the same scene from its own place into its own texture,

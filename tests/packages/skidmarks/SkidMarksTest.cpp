@@ -191,6 +191,7 @@ TEST_F(Marks, TheObjectsRendererDrawsTheStripsInWorldSpaceAfterTheyChange) {
   marks.object().transform().setPosition({50, 0, 0});
   world.runFrames(1);
   EXPECT_TRUE(renderer.worldSpace);
+  EXPECT_FALSE(renderer.castShadows) << "marks on the ground throw no shadow";
   strip({0, 0, 0}, 3);
   world.runFrames(1);
   const std::shared_ptr<engine::Mesh> drawn = renderer.mesh();
