@@ -50,6 +50,9 @@ bool parseOptions(int argc, char** argv, Options& options, int& exitCode, std::o
   cli.add_option("--seed", options.seed, "Seed every random draw, so a run repeats exactly")->check(wholeNumberOf64Bits());
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file (needs a window)");
   auto* script = cli.add_option("--script", options.script, "Play an automation script (see docs/automation.md)");
+  cli.add_option("--bot-level", options.botLevel, "Let the level bot play this level and say how it went")
+      ->check(CLI::PositiveNumber)
+      ->excludes(script);
   cli.add_option("--max-seconds", options.maxSeconds,
                  "Stop a script after this many seconds of real time (0: never)")
       ->capture_default_str()

@@ -18,6 +18,8 @@ struct Options {
   /// Plays this level of the gameplay scene at once, as choosing it in the menu would; the run
   /// checks it against the scene's level table.
   int level = 0;
+  /// Lets the level bot play this level headless (or in a window) and report how it went.
+  int botLevel = 0;
   std::optional<std::string> dataDir;
   std::uint64_t seed = 1;
   std::string screenshot;

@@ -3,6 +3,7 @@
 #include "app/AppAutomationHost.h"
 #include "app/ScriptRecorder.h"
 #include "app/Session.h"
+#include "app/bot/LevelBot.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
@@ -97,16 +98,16 @@ std::optional<engine::Script> loadScript(const std::string& file, engine::Script
 }
 
 // Why `level` cannot be played, or nothing when the gameplay scene's table has it.
-std::optional<std::string> levelProblem(int level) {
+std::optional<std::string> levelProblem(const std::string& option, int level) {
   engine::AssetLibrary assets;
   engine::Json scene;
   if (auto error = engine::AssetLibrary::readFile(assets.scenePath("Gameplay"), scene)) {
-    return "--level needs the gameplay scene: " + error->text();
+    return option + " needs the gameplay scene: " + error->text();
   }
   const std::optional<int> levels = GameManager::LevelCountOf(scene);
-  if (!levels || *levels == 0) return "--level " + std::to_string(level) + ": the gameplay scene has no level table";
+  if (!levels || *levels == 0) return option + " " + std::to_string(level) + ": the gameplay scene has no level table";
   if (level > *levels) {
-    return fmt::format("--level {}: there is no such level; the gameplay scene has levels 1 to {}", level, *levels);
+    return fmt::format("{} {}: there is no such level; the gameplay scene has levels 1 to {}", option, level, *levels);
   }
   return std::nullopt;
 }
@@ -132,6 +133,20 @@ int runScript(engine::Script script, const Options& options, Session& session, s
     runner.stop(std::string("internal error: ") + e.what());
   }
   return runner.exitCode();
+}
+
+// One line on how the bot's level went; exit status 1 when it was not won.
+int runBot(int level, Session& session, std::ostream& out) {
+  LevelBot::Result result;
+  try {
+    result = LevelBot(session, level).play();
+  } catch (const std::exception& e) {
+    result.level = level;
+    result.reason = std::string("internal error: ") + e.what();
+  }
+  out << LevelBot::describe(result) << std::endl;
+  if (!session.close()) return kExitUnsaved;
+  return result.won ? 0 : 1;
 }
 
 // Requests the first scene; false, after saying why, when there is none to load.
@@ -198,8 +213,9 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
       return 2;
     }
   }
-  if (options.level > 0) {
-    if (std::optional<std::string> problem = levelProblem(options.level)) {
+  for (const auto& [option, level] : {std::pair<std::string, int>{"--level", options.level}, {"--bot-level", options.botLevel}}) {
+    if (level <= 0) continue;
+    if (std::optional<std::string> problem = levelProblem(option, level)) {
       err << "furrow: " << *problem << '\n';
       return 2;
     }
@@ -244,6 +260,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   if (script) return runScript(std::move(*script), options, *session, out);
+  if (options.botLevel > 0) return runBot(options.botLevel, *session, out);
 #ifdef __EMSCRIPTEN__
   if (!session->headless()) return loadStartScene(options, session->world()) ? runInBrowser(std::move(session)) : 2;
 #endif

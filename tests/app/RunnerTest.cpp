@@ -125,6 +125,8 @@ TEST_F(Runner, BadOptionsAreErrors) {
   } cases[] = {
       {{"--headless", "--level", "21"}, "the gameplay scene has levels 1 to 20"},
       {{"--headless", "--level", "0"}, "--level"},
+      {{"--headless", "--bot-level", "99"}, "--bot-level 99: there is no such level"},
+      {{"--headless", "--bot-level", "1", "--script", "x.txt"}, "--bot-level"},
       {{"--headless", "--data-dir", ""}, "--data-dir"},
       {{"--headless", "--seed", "-1"}, "--seed"},
       {{"--headless", "--seed", "18446744073709551616"}, "--seed"},
