@@ -19,6 +19,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/input/DrivableVehicle.h"
 #include "game/input/FuelSystem.h"
+#include "game/machines/AttachmentPoint.h"
 #include "game/machines/DiskCultivator.h"
 #include "game/machines/FixedAttach.h"
 #include "game/machines/HarvesterController.h"
@@ -52,6 +53,8 @@ constexpr float kHitchSpeed = 0.9f;
 constexpr float kCell = 1;
 // How long the vehicle may stand while the bot asks it to move before it counts as stuck.
 constexpr double kStuckSeconds = 6;
+// Plans a checkpoint may take after the first, each from where the last one stuck.
+constexpr int kTries = 6;
 
 glm::vec2 xz(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -242,11 +245,17 @@ engine::Object* LevelBot::implementNear(glm::vec2 near) const {
 }
 
 engine::Object* LevelBot::hitched() const {
+  // Only what hangs on the driven vehicle: other drivers (the harvester's unloading tractor)
+  // tow trailers of their own, and those are not the bot's to steer round or work with. A
+  // mounted implement rides in the vehicle's tree; a towed one is held by the vehicle's points.
+  const engine::Object* vehicle = driven();
   for (IJointAble* j : session_.world().findAll<IJointAble>()) {
-    if (j->isAttached) return &j->object();
+    const auto& points = j->OthervehicleAttachmentPoint;
+    const AttachmentPoint* root = points.size() > 1 ? points[1].get() : nullptr;
+    if (j->isAttached && root && within(root->object(), vehicle)) return &j->object();
   }
   for (FixedAttach* f : session_.world().findAll<FixedAttach>()) {
-    if (f->isAttached) return &f->object();
+    if (f->isAttached && within(f->object(), vehicle)) return &f->object();
   }
   return nullptr;
 }
@@ -521,13 +530,13 @@ LevelBot::Outcome LevelBot::workField() {
       }
       if (levelOver() || finished()) return levelOver() ? Outcome::LevelOver : Outcome::Done;
       if (!switchOn()) return Outcome::Stuck;
-      return sweepMissed(*create, lo, hi, alongZ, headland, worked, work, checkpoint);
+      return sweepMissed(*create, lo, hi, alongZ, width, headland, worked, work, checkpoint);
     }
   }
   if (!switchOn()) return Outcome::Stuck;
   // Back after a detour (the pumps, a back-off when stuck): the pattern, or the AI driver's
   // path, has been driven in part already, so only the tiles still to do are crossed.
-  if (patternStarted_ == checkpoint) return sweepMissed(*create, lo, hi, alongZ, headland, worked, work, checkpoint);
+  if (patternStarted_ == checkpoint) return sweepMissed(*create, lo, hi, alongZ, width, headland, worked, work, checkpoint);
   patternStarted_ = checkpoint;
 
   // Of the patterns along either axis from any corner, the nearest whose passes and turns keep
@@ -550,12 +559,12 @@ LevelBot::Outcome LevelBot::workField() {
   path.insert(path.end(), pattern.begin(), pattern.end());
   Outcome o = follow(path, work, finished);
   if (o == Outcome::LevelOver || o == Outcome::LowFuel || (o == Outcome::Done && finished())) return o;
-  return sweepMissed(*create, lo, hi, alongZ, headland, worked, work, checkpoint);
+  return sweepMissed(*create, lo, hi, alongZ, width, headland, worked, work, checkpoint);
 }
 
 LevelBot::Outcome LevelBot::sweepMissed(const CreateField& field, glm::vec2 lo, glm::vec2 hi, bool alongZ,
-                                        float headland, bool (*worked)(const MainTile&), const Drive& work,
-                                        int checkpoint) {
+                                        float width, float headland, bool (*worked)(const MainTile&),
+                                        const Drive& work, int checkpoint) {
   GameManager& gm = manager();
   auto finished = [&] { return gm.incr != checkpoint; };
   // The tiles still to work, nearest first, each crossed straight along the passes' direction.
@@ -569,19 +578,32 @@ LevelBot::Outcome LevelBot::sweepMissed(const CreateField& field, glm::vec2 lo, 
       if (d < nearest) nearest = d, missed = tile.get();
     }
     if (!missed) break;
+    // The pass keeps the machine's whole working width over the field where the field is wide
+    // enough, so a wide header along the side still takes the tile but does not sweep whatever
+    // is parked beside the field.
+    const int b = alongZ ? 1 : 0, a = 1 - b;
+    glm::vec2 entry = flat(*missed), exit = entry;
+    if (hi[a] - lo[a] > width) entry[a] = exit[a] = std::clamp(entry[a], lo[a] + width / 2, hi[a] - width / 2);
+    // Each run-out only as long as the ground past that end is free for the whole machine.
+    const NavGrid grid = obstacles(clearance(), nullptr);
+    auto runOut = [&](glm::vec2 end, float edge, float outward) {
+      for (float d = headland; d > 0; d -= 1) {
+        end[b] = edge + outward * d;
+        if (!grid.blocked(end)) return end;
+      }
+      end[b] = edge + outward * headland;
+      return end;
+    };
+    entry = runOut(entry, lo[b], -1);
+    exit = runOut(exit, hi[b], 1);
     // In from whichever end of the field the shorter route reaches; an end whose headland is
     // taken by something counts only when the other cannot be reached at all.
-    const int b = alongZ ? 1 : 0;
-    const NavGrid grid = obstacles(clearance(), nullptr);
-    glm::vec2 entry = flat(*missed), exit = entry;
-    entry[b] = lo[b] - headland;
-    exit[b] = hi[b] + headland;
-    // On the field itself the way to either end is open ground.
     const glm::vec2 at = rearAxle();
     const bool onField = at.x > lo.x && at.x < hi.x && at.y > lo.y && at.y < hi.y;
     auto cost = [&](glm::vec2 end, std::vector<glm::vec2>& route) {
+      // On the field itself the way to either end is open ground.
       route = onField ? std::vector<glm::vec2>{at, end} : grid.route(at, end);
-      float length = !onField && grid.blocked(end) ? 1e4f : 0.0f;
+      float length = grid.blocked(end) ? 1e4f : 0.0f;
       for (std::size_t i = 1; i < route.size(); ++i) length += glm::length(route[i] - route[i - 1]);
       return route.empty() ? std::numeric_limits<float>::infinity() : length;
     };
@@ -665,6 +687,29 @@ LevelBot::Outcome LevelBot::refuel() {
   return Outcome::Done;
 }
 
+void LevelBot::backOff(int tries) {
+  engine::Object* vehicle = driven();
+  if (!vehicle) return;
+  // Backs off further each time, and of the ways back (straight, or turning either way) takes
+  // the one that leaves what the vehicle touches soonest: a wide machine caught at one corner
+  // frees itself by swinging that corner away, which a straight reverse may never do.
+  const glm::vec2 from = rearAxle(), back = -heading(*vehicle);
+  const float distance = 3.0f + 2.0f * static_cast<float>(tries);
+  const NavGrid grid = obstacles(clearance(), nullptr);
+  glm::vec2 best = from + back * distance;
+  int fewest = std::numeric_limits<int>::max();
+  for (float degrees : {0.0f, 30.0f, -30.0f, 50.0f, -50.0f}) {
+    const float turn = glm::radians(degrees);
+    const glm::vec2 way(back.x * std::cos(turn) - back.y * std::sin(turn), back.x * std::sin(turn) + back.y * std::cos(turn));
+    int blocked = 0;
+    for (float d = 0.5f; d <= distance; d += 0.5f) blocked += grid.blocked(from + way * d) ? 1 : 0;
+    if (blocked < fewest) fewest = blocked, best = from + way * distance;
+  }
+  Drive reverse{.speed = kHitchSpeed * 1.5f, .reverse = true, .limit = 8 + distance, .watchFuel = false};
+  follow({from, best}, reverse, nullptr);
+  stop();
+}
+
 LevelBot::Outcome LevelBot::clearCheckpoint(int checkpoint) {
   GameManager& gm = manager();
   const std::vector<CheckPoint>& points = *gm.CheckPoints();
@@ -693,8 +738,8 @@ LevelBot::Result LevelBot::play() {
   const int levels = static_cast<int>(gm.levelProperties.size());
   result.limit = gm.leveldata.levelTime;
   std::string trouble;
-  // Each checkpoint gets a few tries: a route that ends against something is planned again from
-  // where the vehicle stands.
+  // Each checkpoint gets a few tries while the time lasts: a route that ends against something
+  // is planned again from where the vehicle stands.
   int tries = 0, lastCheckpoint = -1;
   const double deadline = gm.leveldata.levelTime + 15.0;
   while (!levelOver() && session_.world().time().time() - startTime_ < deadline) {
@@ -707,7 +752,7 @@ LevelBot::Result LevelBot::play() {
     }
     tries = current == lastCheckpoint ? tries + 1 : 0;
     lastCheckpoint = current;
-    if (tries > 3) {
+    if (tries > kTries) {
       trouble = fmt::format("the bot could not clear checkpoint {}", current + 1);
       break;
     }
@@ -721,16 +766,7 @@ LevelBot::Result LevelBot::play() {
       }
       continue;
     }
-    if (o == Outcome::Stuck || o == Outcome::TimedOut) {
-      // Back off, straight and further each time, before planning again from there. (A
-      // machine stuck while backing onto a hitch gets another run-up the same way.)
-      if (engine::Object* vehicle = driven()) {
-        const glm::vec2 from = rearAxle(), away = -heading(*vehicle) * (3.0f + 2.0f * static_cast<float>(tries));
-        Drive back{.speed = kHitchSpeed * 1.5f, .reverse = true, .limit = 8, .watchFuel = false};
-        follow({from, from + away}, back, nullptr);
-        stop();
-      }
-    }
+    if (o == Outcome::Stuck || o == Outcome::TimedOut) backOff(tries);
   }
   hold(0, 0);
   for (int i = 0; i < 240 && !levelOver(); ++i) step();

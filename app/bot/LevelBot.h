@@ -100,10 +100,13 @@ class LevelBot {
   Outcome hitch(engine::Object& implement);
   Outcome haul();
   Outcome workField();
-  /// Crosses each tile of `field` that `worked` says is still to do, until the checkpoint passes.
-  Outcome sweepMissed(const CreateField& field, glm::vec2 lo, glm::vec2 hi, bool alongZ, float headland,
-                      bool (*worked)(const MainTile&), const Drive& work, int checkpoint);
+  /// Crosses each tile of `field` that `worked` says is still to do, until the checkpoint passes,
+  /// with a machine that works `width` metres at a time.
+  Outcome sweepMissed(const CreateField& field, glm::vec2 lo, glm::vec2 hi, bool alongZ, float width,
+                      float headland, bool (*worked)(const MainTile&), const Drive& work, int checkpoint);
   Outcome clearCheckpoint(int checkpoint);
+  /// Reverses away from whatever stopped the vehicle, further after each of `tries`.
+  void backOff(int tries);
   /// The gas station's zone nearest the vehicle, or null when the scene has none.
   engine::Object* nearestStation() const;
   /// Metres of route to the nearest gas station, or -1 when there is none to reach.

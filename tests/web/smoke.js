@@ -179,6 +179,10 @@ async function play(page, url, shot, log) {
   if (!(await playFromMenu(game)) || !(await readGuide(game))) return;
   await game.tap(paths.levelOk);
   if (!check('OK starts it with the driving controls', await game.shows(paths.gas))) return;
+  // Level 1 starts beside the implement to hitch: its hint lies over the pedals until closed.
+  if (!check('the hitching hint shows once the level runs', await game.shows(paths.noteClose, 5000))) return;
+  await game.tap(paths.noteClose);
+  if (!check('Close clears the hint off the controls', await game.shows(paths.note, 5000, false))) return;
 
   const before = await position(game);
   // Right of the start heading, whichever way the level starts: positive yaw turns clockwise from above.
