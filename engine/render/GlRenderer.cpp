@@ -108,7 +108,7 @@ struct Surface {
 
 // What a surface program is built with. A surface gets the program with only what it uses, as
 // the software rasteriser runs every sample a shader holds for every pixel, even one a branch
-// skips: shadow taps alone used to double the cost of a frame with shadows off.
+// skips: the shadow taps alone cost as much again as a frame without them.
 enum SurfaceFeature : unsigned { kShadows = 1, kTextured = 2, kDetailed = 4, kSurfaceVariants = 8 };
 
 std::string featureDefines(unsigned features) {
