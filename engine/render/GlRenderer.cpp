@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace engine {
@@ -105,6 +106,25 @@ struct Surface {
   explicit Surface(GlProgram p) : program(std::move(p)), u(program) {}
 };
 
+// What a surface program is built with. A surface gets the program with only what it uses, as
+// the software rasteriser runs every sample a shader holds for every pixel, even one a branch
+// skips: the shadow taps alone cost as much again as a frame without them.
+enum SurfaceFeature : unsigned { kShadows = 1, kTextured = 2, kDetailed = 4, kSurfaceVariants = 8 };
+
+std::string featureDefines(unsigned features) {
+  std::string d;
+  if (features & kShadows) d += "#define SHADOWS 1\n";
+  if (features & kTextured) d += "#define TEXTURED 1\n";
+  if (features & kDetailed) d += "#define DETAIL 1\n";
+  return d;
+}
+
+bool hasDetail(const Material& m) {
+  if (m.detail != Material::Detail::None) return true;
+  return m.shader == Material::Shader::Blend &&
+         std::any_of(m.layerDetails.begin(), m.layerDetails.end(), [](Material::Detail d) { return d != Material::Detail::None; });
+}
+
 // Interleaved particle vertex: position, uv, colour.
 struct ParticleVertex {
   glm::vec3 position;
@@ -129,7 +149,9 @@ struct GlRenderer::State {
   Platform& platform;
   bool es = false;
   std::shared_ptr<Garbage> garbage = std::make_shared<Garbage>();
-  std::optional<Surface> lit, unlit, particle, blend;
+  /// Each by its features; the unlit ones never have shadows.
+  std::array<std::optional<Surface>, kSurfaceVariants> lit, unlit, blend;
+  std::optional<Surface> particle;
   std::optional<GlProgram> sky, quad, shadowPass;
   GLuint emptyVao = 0, white = 0;
   /// The sun's depth, drawn each frame that has shadows; made at the first such frame's size.
@@ -140,7 +162,7 @@ struct GlRenderer::State {
   /// Whether the frame being drawn has shadows.
   bool shadowsOn = false;
   /// u_shadow of a receiver in this frame.
-  glm::vec3 shadowUniform{0};
+  glm::vec2 shadowUniform{0};
   GLuint particleVao = 0, particleVertices = 0;
   GLuint quadVao = 0, quadVertices = 0;
   /// Shared by particles and 2D quads: 0 1 2, 0 2 3 for each quad.
@@ -197,10 +219,12 @@ struct GlRenderer::State {
       if (!p) return std::nullopt;
       return std::optional<Surface>(std::in_place, std::move(*p));
     };
-    lit = surface("#define LIT 1\n");
-    unlit = surface("");
-    particle = surface("#define PARTICLE 1\n");
-    blend = surface("#define LIT 1\n#define BLEND 1\n");
+    for (unsigned f = 0; f < kSurfaceVariants; ++f) {
+      lit[f] = surface(("#define LIT 1\n" + featureDefines(f)).c_str());
+      blend[f] = surface(("#define LIT 1\n#define BLEND 1\n" + featureDefines(f)).c_str());
+      if (!(f & kShadows)) unlit[f] = surface(featureDefines(f).c_str());
+    }
+    particle = surface(("#define PARTICLE 1\n" + featureDefines(kTextured)).c_str());
     sky = make(glsl::kSkyVertex, glsl::kSkyFragment, "");
     quad = make(glsl::kQuadVertex, glsl::kQuadFragment, "");
     shadowPass = make(glsl::kShadowVertex, glsl::kShadowFragment, "");
@@ -538,9 +562,9 @@ struct GlRenderer::State {
     const glm::mat4 toMap = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
     glUniformMatrix4fv(s.u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap * f.shadow.viewProjection));
     glUniform1f(s.u.shadowNormalOffset, shadowsOn ? f.shadow.texelSize * 1.5f : 0.0f);
-    shadowUniform = shadowsOn ? glm::vec3(1, 1.0f / static_cast<float>(f.shadow.mapSize),
+    shadowUniform = shadowsOn ? glm::vec2(1.0f / static_cast<float>(f.shadow.mapSize),
                                           f.shadow.texelSize / std::max(f.shadow.depthRange, 1e-3f))
-                              : glm::vec3(0);
+                              : glm::vec2(0);
   }
 
   static float layerOf(Material::Detail d) { return static_cast<float>(static_cast<int>(d)); }
@@ -579,12 +603,22 @@ struct GlRenderer::State {
     glDepthMask(GL_TRUE);
   }
 
+  const Surface& surfaceFor(const Material& m, bool receiveShadows) const {
+    const bool lighted = m.shader == Material::Shader::Lit || m.shader == Material::Shader::Blend;
+    unsigned f = 0;
+    if (lighted && shadowsOn && receiveShadows) f |= kShadows;
+    if (m.texture && !m.texture->empty() && m.texture.get() != drawingInto) f |= kTextured;
+    if (hasDetail(m)) f |= kDetailed;
+    const auto& set = m.shader == Material::Shader::Lit ? lit : m.shader == Material::Shader::Blend ? blend : unlit;
+    return *set[f];
+  }
+
   void drawMesh(const FrameList::MeshDraw& d) {
     const Material& m = *d.material;
-    const Surface& s = m.shader == Material::Shader::Lit ? *lit : m.shader == Material::Shader::Blend ? *blend : *unlit;
+    const Surface& s = surfaceFor(m, d.receiveShadows);
     s.program.use();
     materialUniforms(s, m);
-    glUniform3fv(s.u.shadow, 1, glm::value_ptr(d.receiveShadows ? shadowUniform : glm::vec3(0)));
+    glUniform2fv(s.u.shadow, 1, glm::value_ptr(shadowUniform));
     glUniformMatrix4fv(s.u.world, 1, GL_FALSE, glm::value_ptr(d.world));
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.world)));
     glUniformMatrix3fv(s.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -711,7 +745,12 @@ struct GlRenderer::State {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     const glm::mat4 viewProjection = projection * f.camera.viewMatrix();
-    for (const Surface* s : {&*lit, &*unlit, &*particle, &*blend}) frameUniforms(*s, f, viewProjection);
+    for (const auto* set : {&lit, &unlit, &blend}) {
+      for (const auto& s : *set) {
+        if (s) frameUniforms(*s, f, viewProjection);
+      }
+    }
+    frameUniforms(*particle, f, viewProjection);
 
     transparent.clear();
     for (const auto& d : view.meshes) {

@@ -11,28 +11,36 @@ uniform mat4 u_world;
 uniform mat4 u_viewProjection;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;
+#ifdef SHADOWS
 uniform mat4 u_shadowMatrix;
 uniform float u_shadowNormalOffset;
+out vec3 v_shadow;
+#endif
+#ifdef DETAIL
 uniform float u_detailScale;
+out vec2 v_detailUv;
+#endif
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_colour;
-out vec3 v_shadow;
-out vec2 v_detailUv;
 void main() {
   vec4 world = u_world * vec4(a_position, 1.0);
   v_worldPosition = world.xyz;
   v_normal = u_normalMatrix * a_normal;
   v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
   v_colour = a_colour;
+#ifdef SHADOWS
   // Looked up a little off the surface along its normal, so a surface does not shadow itself.
   vec3 offset = normalize(v_normal + vec3(0.0, 1e-6, 0.0)) * u_shadowNormalOffset;
   v_shadow = (u_shadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
+#endif
+#ifdef DETAIL
   // Ground patterns lie along the object's own x and z, seen from above, in metres of the world.
   vec2 x = u_world[0].xz;
   x = dot(x, x) > 1e-12 ? normalize(x) : vec2(1.0, 0.0);
   v_detailUv = vec2(dot(world.xz, x), dot(world.xz, vec2(-x.y, x.x))) * u_detailScale;
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -42,11 +50,19 @@ in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_colour;
+#ifdef SHADOWS
 in vec3 v_shadow;
-in vec2 v_detailUv;
-uniform sampler2D u_texture;
 uniform highp sampler2DShadow u_shadowMap;
+// x: one shadow-map pixel in texture units; y: the depth bias.
+uniform vec2 u_shadow;
+#endif
+#ifdef DETAIL
+in vec2 v_detailUv;
 uniform mediump sampler2DArray u_details;
+#endif
+#ifdef TEXTURED
+uniform sampler2D u_texture;
+#endif
 uniform vec4 u_colour;
 uniform vec3 u_towardsLight;
 uniform vec3 u_lightColour;
@@ -55,9 +71,6 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColour;
 uniform vec3 u_fog;
 uniform float u_round;
-// x: 1 while this surface receives the sun's shadow; y: one shadow-map pixel in texture units;
-// z: the depth bias.
-uniform vec3 u_shadow;
 // The pattern layer of the colour and of each blend layer; negative for none.
 uniform float u_detail;
 #ifdef BLEND
@@ -68,8 +81,20 @@ out vec4 o_colour;
 
 // The pattern doubled, as its pixels average mid grey.
 vec3 pattern(float layer) {
+#ifdef DETAIL
   if (layer < 0.0) return vec3(1.0);
   return texture(u_details, vec3(v_detailUv, layer)).rgb * 2.0;
+#else
+  return vec3(1.0);
+#endif
+}
+
+vec4 textureColour() {
+#ifdef TEXTURED
+  return texture(u_texture, v_uv);
+#else
+  return vec4(1.0);
+#endif
 }
 
 #ifdef BLEND
@@ -80,20 +105,21 @@ vec4 weighed(float share, vec4 colour, float layer) {
 }
 #endif
 
-#ifdef LIT
+#ifdef SHADOWS
 // 1 in full sun, 0 in shadow; four filtered taps soften the edge over a few map pixels, and the
-// shadow fades out towards the rim of the map instead of ending in a line.
+// shadow fades out towards the rim of the map instead of ending in a line. The map has no mip
+// levels, so the taps name level 0 and spare the rasteriser working one out for each.
 float sunlight() {
-  if (u_shadow.x < 0.5 || v_shadow.z >= 1.0) return 1.0;
+  if (v_shadow.z >= 1.0) return 1.0;
   vec2 rim = abs(v_shadow.xy - 0.5);
   float reach = 1.0 - smoothstep(0.42, 0.5, max(rim.x, rim.y));
   if (reach <= 0.0) return 1.0;
-  float d = u_shadow.y;
-  float z = v_shadow.z - u_shadow.z;
-  float lit = texture(u_shadowMap, vec3(v_shadow.xy + vec2(-d, -0.4 * d), z)) +
-              texture(u_shadowMap, vec3(v_shadow.xy + vec2(d, 0.4 * d), z)) +
-              texture(u_shadowMap, vec3(v_shadow.xy + vec2(-0.4 * d, d), z)) +
-              texture(u_shadowMap, vec3(v_shadow.xy + vec2(0.4 * d, -d), z));
+  float d = u_shadow.x;
+  float z = v_shadow.z - u_shadow.y;
+  float lit = textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(-d, -0.4 * d), z), 0.0) +
+              textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(d, 0.4 * d), z), 0.0) +
+              textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(-0.4 * d, d), z), 0.0) +
+              textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(0.4 * d, -d), z), 0.0);
   return mix(1.0, lit * 0.25, reach);
 }
 #endif
@@ -106,16 +132,18 @@ void main() {
   vec4 albedo = weighed(g * (1.0 - w.r), u_colour, u_detail) + weighed(g * w.r, u_layers[0], u_layerDetails.x) +
                 weighed(b * w.g, u_layers[1], u_layerDetails.y) + weighed(a * w.b, u_layers[2], u_layerDetails.z) +
                 weighed(w.a, u_layers[3], u_layerDetails.w);
-  vec4 c = texture(u_texture, v_uv) * albedo;
+  vec4 c = textureColour() * albedo;
 #else
-  vec4 c = texture(u_texture, v_uv) * u_colour * v_colour;
+  vec4 c = textureColour() * u_colour * v_colour;
   c.rgb *= pattern(u_detail);
 #endif
 #ifdef LIT
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   float direct = max(dot(n, u_towardsLight), 0.0);
+#ifdef SHADOWS
   if (direct > 0.0) direct *= sunlight();
+#endif
   c.rgb *= u_ambient + u_lightColour * direct;
 #endif
 #ifdef PARTICLE

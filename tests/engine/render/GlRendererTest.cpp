@@ -477,6 +477,13 @@ TEST_F(GlRendererTest, SunShadowsAndGroundPatternsOnDesktopAndEs) {
     EXPECT_TRUE(near(at(shot, shaded.x, shaded.y), Colour(51, 51, 51), 12)) << describe(at(shot, shaded.x, shaded.y));
     EXPECT_TRUE(near(at(shot, hidden.x, hidden.y), Colour(51, 51, 51), 12)) << "a caster out of view";
 
+    // Ground that does not receive the shadow stays lit under the caster.
+    shot = frame(gles ? "gles_not_receiving" : "not_receiving", s, [&](Renderer& r) {
+      r.drawShadowCaster(box, whites, placed({0, 2, 0}));
+      r.draw(ground, whites, placed({0, 0, 0}), false);
+    });
+    EXPECT_TRUE(near(at(shot, shaded.x, shaded.y), lit, 4)) << describe(at(shot, shaded.x, shaded.y));
+
     // Night: the same submissions without the shadow leave the ground lit everywhere.
     s.shadow = {};
     shot = frame(gles ? "gles_no_shadow" : "no_shadow", s, [&](Renderer& r) {
