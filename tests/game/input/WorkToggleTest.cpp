@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/input/IMachineActions.h"
+#include "game/machines/MachineHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +26,7 @@ struct Implement : engine::Component {
 };
 
 // A machine backing its hook slots with plain fields, as the tractor and the harvester do.
-struct Machine : engine::Component, IMachineActions {
-  CommonDelgate deattaching, aIDelegate, seedChangerDelegate, fuelDelegate, storageAmountDelegate, horndelagete;
-  boolReturnDelatage taskCheckDelegate;
-  CommonDelgate& Deattaching() override { return deattaching; }
-  CommonDelgate& AIDelegate() override { return aIDelegate; }
-  CommonDelgate& SeedChangerDelegate() override { return seedChangerDelegate; }
-  CommonDelgate& FuelDelegate() override { return fuelDelegate; }
-  CommonDelgate& StorageAmountDelegate() override { return storageAmountDelegate; }
-  CommonDelgate& HornDelegate() override { return horndelagete; }
-  boolReturnDelatage& TaskCheckDelegate() override { return taskCheckDelegate; }
-};
+struct Machine : engine::Component, MachineHooks {};
 
 class WorkToggleTest : public testing::Test {
  protected:

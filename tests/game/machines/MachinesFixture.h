@@ -13,34 +13,14 @@
 #include "game/machines/AttachmentPoint.h"
 #include "game/machines/MachinesComponents.h"
 #include "game/machines/TractorController.h"
+#include "game/input/FakeVehicle.h"
 
 #include <initializer_list>
 #include <string>
 
 namespace machinestest {
 
-/// A vehicle reduced to its inputs and its signed speed.
-class FakeVehicle : public engine::Component, public IVehicleInput {
- public:
-  float signedSpeed = 0, throttle = 0;
-  bool aiActive = false;
-
-  engine::Object& game_Object() const override { return object(); }
-  float steerInput() const override { return 0; }
-  void steerInput(float) override {}
-  float throttleInput() const override { return throttle; }
-  void throttleInput(float v) override { throttle = v; }
-  float brakeInput() const override { return 0; }
-  void brakeInput(float) override {}
-  float handbrakeInput() const override { return 0; }
-  void handbrakeInput(float) override {}
-  bool isFuelEnded() const override { return false; }
-  void isFuelEnded(bool) override {}
-  bool IsAIActive() const override { return aiActive; }
-  void IsAIActive(bool v) override { aiActive = v; }
-  float speed() const override { return signedSpeed; }
-  const vehicle::WheelState* wheelCollider() const override { return nullptr; }
-};
+using gametest::FakeVehicle;
 
 class MachinesTest : public fieldstest::FieldsTest {
  protected:

@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-#include "game/input/IVehicleInput.h"
+#include "game/input/FakeVehicle.h"
 #include "game/vehicles/kr_Trailler.h"
 #include "game/vehicles/kr_WheelCollider.h"
 
@@ -17,28 +17,7 @@
 
 namespace towtest {
 
-/// A towing vehicle reduced to its inputs and signed speed.
-class FakeVehicle : public engine::Component, public IVehicleInput {
- public:
-  float steer = 0, throttle = 0, brake = 0, handbrake = 0, signedSpeed = 0;
-  bool fuelEnded = false, aiActive = false;
-
-  engine::Object& game_Object() const override { return object(); }
-  float steerInput() const override { return steer; }
-  void steerInput(float v) override { steer = v; }
-  float throttleInput() const override { return throttle; }
-  void throttleInput(float v) override { throttle = v; }
-  float brakeInput() const override { return brake; }
-  void brakeInput(float v) override { brake = v; }
-  float handbrakeInput() const override { return handbrake; }
-  void handbrakeInput(float v) override { handbrake = v; }
-  bool isFuelEnded() const override { return fuelEnded; }
-  void isFuelEnded(bool v) override { fuelEnded = v; }
-  bool IsAIActive() const override { return aiActive; }
-  void IsAIActive(bool v) override { aiActive = v; }
-  float speed() const override { return signedSpeed; }
-  const vehicle::WheelState* wheelCollider() const override { return nullptr; }
-};
+using gametest::FakeVehicle;
 
 struct TowTest : ::testing::Test {
   static constexpr double kStep = 0.02;
