@@ -75,6 +75,10 @@ std::unique_ptr<Session> Session::create(const Config& config, std::string& erro
   s->animation_ = std::make_unique<engine::AnimationSystem>(world);
   world.addSubsystem(*s->animation_);
   s->render_ = std::make_unique<engine::RenderSystem>(world, *s->renderer_, *s->platform_);
+  // A frame is shown as the next one starts drawing: a screenshot taken between frames still
+  // finds it in the back buffer, and a software rasteriser draws it while the next frame's
+  // updates run.
+  s->render_->showPreviousFrameFirst(true);
   s->render_->addOverlay([ui = s->ui_.get()](engine::Renderer& r) { ui->draw(r); });
   world.addSubsystem(*s->render_);
 
@@ -124,11 +128,7 @@ bool Session::dataFolderInUse() const { return sqlite_ && sqlite_->inUse(); }
 
 void Session::frame(double realSeconds) {
   if (headless_) headless_->advance(realSeconds);
-  // The last frame is shown just before the next one is made, not right after it was drawn, so
-  // a screenshot taken between frames still finds it in the back buffer.
-  if (framePending_) render_->present();
   world_->frame(realSeconds);
-  framePending_ = true;
 }
 
 bool Session::screenshot(const std::filesystem::path& file, std::string& error) {

@@ -92,7 +92,6 @@ class Session {
   std::unique_ptr<engine::RenderSystem> render_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<engine::SettingsCommit> commit_;
-  bool framePending_ = false;
   bool closed_ = false;
 };
 

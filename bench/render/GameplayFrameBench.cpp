@@ -7,7 +7,10 @@
 //     build/default/bench/render/gameplay_frame_bench --benchmark_repetitions=5
 //   (one command line)
 //
-// Frames are timed manually per iteration; compare the medians of the two rows.
+// Frames are timed manually per iteration; compare the medians of the rows. BM_GameplayFrame
+// waits for each frame to be drawn before the next begins; BM_GameplayFramePace runs them back
+// to back as the game does, and times the pace they come at: the rasteriser draws one frame
+// while the next frame's updates run.
 
 #include "app/Session.h"
 #include "engine/core/Log.h"
@@ -61,29 +64,55 @@ furrow::Session* session(std::string& error) {
   return s.get();
 }
 
-void BM_GameplayFrame(benchmark::State& state) {
+// The session with the sun's shadows on or off as the row asks, settled; null (the row skipped)
+// without a window.
+furrow::Session* settled(benchmark::State& state) {
   std::string error;
   furrow::Session* s = session(error);
   engine::RenderSettings* look = s ? engine::RenderSettings::find(s->world()) : nullptr;
   if (!look) {
     state.SkipWithError(s ? "the gameplay scene has no RenderSettings" : error.c_str());
-    return;
+    return nullptr;
   }
   look->shadows = state.range(0) != 0;
   for (int i = 0; i < 10; ++i) s->frame(kFrame);
   glFinish();
+  return s;
+}
+
+void count(benchmark::State& state, furrow::Session& s) {
+  if (auto* render = s.world().subsystem<engine::RenderSystem>()) {
+    state.counters["casters"] = render->stats().shadowCasters;
+    state.counters["drawn"] = render->stats().drawn;
+  }
+}
+
+void BM_GameplayFrame(benchmark::State& state) {
+  furrow::Session* s = settled(state);
+  if (!s) return;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     s->frame(kFrame);
     glFinish();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  if (auto* render = s->world().subsystem<engine::RenderSystem>()) {
-    state.counters["casters"] = render->stats().shadowCasters;
-    state.counters["drawn"] = render->stats().drawn;
-  }
+  count(state, *s);
 }
 BENCHMARK(BM_GameplayFrame)->ArgName("shadows")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_GameplayFramePace(benchmark::State& state) {
+  furrow::Session* s = settled(state);
+  if (!s) return;
+  auto last = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    s->frame(kFrame);
+    const auto now = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+  count(state, *s);
+}
+BENCHMARK(BM_GameplayFramePace)->ArgName("shadows")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

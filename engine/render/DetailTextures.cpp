@@ -38,70 +38,86 @@ float clouds(float u, float v, int cells, std::uint32_t seed) {
          0.5f;
 }
 
-// Brightness and tint of one pixel: u and v in 0..1 across the image, (px, py) the pixel.
-glm::vec3 shade(Material::Detail detail, float u, float v, int px, int py) {
+// Brightness of one pixel of a pattern: u and v in 0..1 across the image, (px, py) the pixel.
+float shade(Material::Detail detail, float u, float v, int px, int py) {
   switch (detail) {
     case Material::Detail::Grass: {
       // Patches of lusher and drier grass, and blades: short streaks along v, lighter or darker.
       const float patches = clouds(u, v, 4, 11);
       const float blade = hash(px, py / 3 + (px * 7 % 3), 12) - 0.5f;
-      const float b = 1 + 0.35f * patches + 0.45f * blade;
-      return {b * (1 - 0.25f * patches), b * (1 + 0.1f * patches), b * (1 - 0.3f * patches)};
+      return 1 + 0.35f * patches + 0.45f * blade;
     }
     case Material::Detail::Dirt: {
       const float lumps = clouds(u, v, 8, 21);
       const float grit = hash(px, py, 22);
       const float stones = grit > 0.96f ? 0.5f : grit < 0.03f ? -0.4f : 0;
-      const float b = 1 + 0.4f * lumps + 0.15f * (hash(px, py, 23) - 0.5f) + stones;
-      return glm::vec3(b);
+      return 1 + 0.4f * lumps + 0.15f * (hash(px, py, 23) - 0.5f) + stones;
     }
     case Material::Detail::Furrows: {
       // Eight ridges across, each lit on its crest and dark in its trough, lumpy along its length.
       const float ridge = std::cos(u * 8 * glm::two_pi<float>());
       const float clods = clouds(u, v, 8, 31);
-      const float b = 1 + 0.55f * ridge + 0.3f * clods + 0.2f * (hash(px, py, 32) - 0.5f);
-      return glm::vec3(b);
+      return 1 + 0.55f * ridge + 0.3f * clods + 0.2f * (hash(px, py, 32) - 0.5f);
     }
     case Material::Detail::Rows: {
-      // Eight rows of young plants: green dots close along each row, bare soil between.
+      // Eight rows of young plants: bright dots close along each row, bare soil between.
       const float across = std::fmod(u * 8, 1.0f);
       const float row = std::max(0.0f, 1 - std::abs(across - 0.5f) * 6);
       const float plants = 0.8f + 0.2f * std::cos(v * 16 * glm::two_pi<float>());
-      const float g = row * plants;
-      const float b = (1 + 0.2f * clouds(u, v, 8, 41) + 0.15f * (hash(px, py, 42) - 0.5f)) * (1 + 0.6f * g);
-      return {b * (1 - 0.2f * g), b * (1 + 0.6f * g), b * (1 - 0.3f * g)};
+      return (1 + 0.2f * clouds(u, v, 8, 41) + 0.15f * (hash(px, py, 42) - 0.5f)) * (1 + 0.9f * row * plants);
     }
     case Material::Detail::None: break;
   }
-  return glm::vec3(1);
+  return 1;
 }
 
 }  // namespace
 
-Texture makeDetailTexture(Material::Detail detail, int size) {
-  if (detail == Material::Detail::None || size <= 0 || size % 32 != 0 || size > Texture::kMaxSize) return {};
-  std::vector<glm::vec3> values(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
-  glm::dvec3 sum(0);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
-      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
-      const glm::vec3 c = glm::max(shade(detail, u, v, x, y), glm::vec3(0.05f));
-      values[static_cast<std::size_t>(y * size + x)] = c;
-      sum += glm::dvec3(c);
+Texture makeDetailPatterns(int size) {
+  if (size <= 0 || size % 32 != 0 || size > Texture::kMaxSize) return {};
+  const std::size_t n = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
+  std::vector<glm::vec4> values(n);
+  for (int c = 0; c < Material::kDetailCount; ++c) {
+    double sum = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+        const float b = std::max(shade(static_cast<Material::Detail>(c), u, v, x, y), 0.05f);
+        values[static_cast<std::size_t>(y * size + x)][c] = b;
+        sum += b;
+      }
     }
+    // Scaled to average 0.5: a surface multiplied by the pattern keeps its colour.
+    const float scale = static_cast<float>(0.5 * static_cast<double>(n) / sum);
+    for (glm::vec4& p : values) p[c] = std::clamp(p[c] * scale, 0.0f, 1.0f);
   }
-  // Scaled so each channel averages 0.5: doubled in the shader, the surface keeps its colour.
-  const glm::vec3 scale = glm::vec3(0.5 * static_cast<double>(values.size()) / sum);
   Texture t(size, size);
   for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const glm::vec3 c = glm::clamp(values[static_cast<std::size_t>(y * size + x)] * scale, 0.0f, 1.0f);
-      t.setPixel(x, y, glm::vec4(c, 1));
-    }
+    for (int x = 0; x < size; ++x) t.setPixel(x, y, values[static_cast<std::size_t>(y * size + x)]);
   }
   t.apply();
   return t;
+}
+
+PatternTint patternTint(Material::Detail detail) {
+  switch (detail) {
+    // Lusher grass is greener, drier grass a little warmer.
+    case Material::Detail::Grass: return {{0.7f, 1.15f, 0.6f}, {0.9f, 1.05f, 1.1f}};
+    // The plants in their rows are green; the soil between only darker.
+    case Material::Detail::Rows: return {{0.35f, 1.5f, 0.25f}, {1, 1, 1}};
+    case Material::Detail::Dirt:
+    case Material::Detail::Furrows:
+    case Material::Detail::None: break;
+  }
+  return {};
+}
+
+glm::vec3 patternFactor(Material::Detail detail, float value) {
+  if (detail == Material::Detail::None) return glm::vec3(1);
+  const float d = 2 * value - 1;
+  const PatternTint tint = patternTint(detail);
+  return glm::vec3(1) + d * (d > 0 ? tint.brighter : tint.darker);
 }
 
 }  // namespace engine

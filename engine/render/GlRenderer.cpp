@@ -73,7 +73,7 @@ struct GlTarget final : GpuData {
 struct SurfaceUniforms {
   GLint world, viewProjection, normalMatrix, uvTransform, texture, colour, towardsLight, lightColour, ambient,
       cameraPosition, fogColour, fog, round, layers, shadowMatrix, shadowNormalOffset, shadowMap, shadow, details,
-      detail, layerDetails, detailScale;
+      patternChannels, patternBrighter, patternDarker, detailScale;
 
   explicit SurfaceUniforms(const GlProgram& p)
       : world(p.uniform("u_world")),
@@ -95,8 +95,9 @@ struct SurfaceUniforms {
         shadowMap(p.uniform("u_shadowMap")),
         shadow(p.uniform("u_shadow")),
         details(p.uniform("u_details")),
-        detail(p.uniform("u_detail")),
-        layerDetails(p.uniform("u_layerDetails")),
+        patternChannels(p.uniform("u_patternChannels")),
+        patternBrighter(p.uniform("u_patternBrighter")),
+        patternDarker(p.uniform("u_patternDarker")),
         detailScale(p.uniform("u_detailScale")) {}
 };
 
@@ -108,7 +109,7 @@ struct Surface {
 
 // What a surface program is built with. A surface gets the program with only what it uses, as
 // the software rasteriser runs every sample a shader holds for every pixel, even one a branch
-// skips: the shadow taps alone cost as much again as a frame without them.
+// skips: each lookup over the screen costs it about a sixth of a day frame.
 enum SurfaceFeature : unsigned { kShadows = 1, kTextured = 2, kDetailed = 4, kSurfaceVariants = 8 };
 
 std::string featureDefines(unsigned features) {
@@ -269,22 +270,21 @@ struct GlRenderer::State {
     return true;
   }
 
+  // The ground patterns, one to a channel. The nearest of the two mip levels a pixel falls
+  // between is read, not both: on noisy patterns the step between levels does not show, and a
+  // software rasteriser reads half as many pixels.
   void buildDetails() {
-    std::vector<std::uint8_t> layers;
-    for (int i = 0; i < Material::kDetailCount; ++i) {
-      const Texture t = makeDetailTexture(static_cast<Material::Detail>(i));
-      layers.insert(layers.end(), t.bytes().begin(), t.bytes().end());
-    }
+    const Texture patterns = makeDetailPatterns();
     glGenTextures(1, &details);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, details);
+    glBindTexture(GL_TEXTURE_2D, details);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kDetailTextureSize, kDetailTextureSize, Material::kDetailCount, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, layers.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, patterns.width(), patterns.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 patterns.bytes().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   }
 
   // A depth texture that compares as it is sampled: with linear filtering each tap already
@@ -567,16 +567,29 @@ struct GlRenderer::State {
                               : glm::vec2(0);
   }
 
-  static float layerOf(Material::Detail d) { return static_cast<float>(static_cast<int>(d)); }
+  // The pattern of the colour, then of each blend layer: its channel and its tint.
+  static void patternUniforms(const Surface& s, const Material& m) {
+    if (s.u.patternChannels < 0) return;
+    const std::array<Material::Detail, 5> slots{m.detail, m.layerDetails[0], m.layerDetails[1], m.layerDetails[2],
+                                                 m.layerDetails[3]};
+    std::array<glm::vec4, 5> channels{};
+    std::array<glm::vec3, 5> brighter{}, darker{};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (slots[i] != Material::Detail::None) channels[i][static_cast<int>(slots[i])] = 1;
+      const PatternTint tint = patternTint(slots[i]);
+      brighter[i] = tint.brighter;
+      darker[i] = tint.darker;
+    }
+    const GLsizei count = m.shader == Material::Shader::Blend ? 5 : 1;
+    glUniform4fv(s.u.patternChannels, count, glm::value_ptr(channels[0]));
+    glUniform3fv(s.u.patternBrighter, count, glm::value_ptr(brighter[0]));
+    glUniform3fv(s.u.patternDarker, count, glm::value_ptr(darker[0]));
+  }
 
   void materialUniforms(const Surface& s, const Material& m) {
     glUniform4fv(s.u.colour, 1, glm::value_ptr(m.colour));
     if (s.u.layers >= 0) glUniform4fv(s.u.layers, static_cast<GLsizei>(m.layers.size()), glm::value_ptr(m.layers[0]));
-    glUniform1f(s.u.detail, layerOf(m.detail));
-    if (s.u.layerDetails >= 0) {
-      const auto& d = m.layerDetails;
-      glUniform4f(s.u.layerDetails, layerOf(d[0]), layerOf(d[1]), layerOf(d[2]), layerOf(d[3]));
-    }
+    patternUniforms(s, m);
     glUniform1f(s.u.detailScale, m.detailSize > 0 ? 1.0f / m.detailSize : 0.0f);
     glUniform4f(s.u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
     bindTexture(m.texture.get());
@@ -727,7 +740,7 @@ struct GlRenderer::State {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, details);
+    glBindTexture(GL_TEXTURE_2D, details);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -808,6 +821,9 @@ struct GlRenderer::State {
     }
     while (glGetError() != GL_NO_ERROR) {
     }
+    // Starts the drawing now rather than at the present, which comes after the next frame's
+    // updates: a renderer that draws on its own threads draws meanwhile.
+    glFlush();
     frameWidth = width;
     frameHeight = height;
     frameDrawn = true;

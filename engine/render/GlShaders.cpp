@@ -58,7 +58,13 @@ uniform vec2 u_shadow;
 #endif
 #ifdef DETAIL
 in vec2 v_detailUv;
-uniform mediump sampler2DArray u_details;
+// The ground patterns, one to a channel.
+uniform mediump sampler2D u_details;
+// Of the surface colour [0] and each blend layer [1..4]: the channel of its pattern (all zero
+// for none), and how the pattern's bright and dark parts scale the colour.
+uniform vec4 u_patternChannels[5];
+uniform vec3 u_patternBrighter[5];
+uniform vec3 u_patternDarker[5];
 #endif
 #ifdef TEXTURED
 uniform sampler2D u_texture;
@@ -71,19 +77,22 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColour;
 uniform vec3 u_fog;
 uniform float u_round;
-// The pattern layer of the colour and of each blend layer; negative for none.
-uniform float u_detail;
 #ifdef BLEND
 uniform vec4 u_layers[4];
-uniform vec4 u_layerDetails;
 #endif
 out vec4 o_colour;
 
-// The pattern doubled, as its pixels average mid grey.
-vec3 pattern(float layer) {
 #ifdef DETAIL
-  if (layer < 0.0) return vec3(1.0);
-  return texture(u_details, vec3(v_detailUv, layer)).rgb * 2.0;
+// This pixel's patterns, each as its distance from mid grey (2 x value - 1), read once for all
+// the colours that use them.
+vec4 deviations;
+#endif
+
+// What colour i is multiplied by: its pattern's deviation, tinted (DetailTextures.h).
+vec3 pattern(int i) {
+#ifdef DETAIL
+  float d = dot(deviations, u_patternChannels[i]);
+  return 1.0 + d * (d > 0.0 ? u_patternBrighter[i] : u_patternDarker[i]);
 #else
   return vec3(1.0);
 #endif
@@ -99,16 +108,17 @@ vec4 textureColour() {
 
 #ifdef BLEND
 // One colour of the chain of mixes, as much as it shows through those after it.
-vec4 weighed(float share, vec4 colour, float layer) {
-  if (share < 0.004) return colour * share;
-  return vec4(colour.rgb * pattern(layer), colour.a) * share;
+vec4 weighed(float share, vec4 colour, int i) {
+  return vec4(colour.rgb * pattern(i), colour.a) * share;
 }
 #endif
 
 #ifdef SHADOWS
-// 1 in full sun, 0 in shadow; four filtered taps soften the edge over a few map pixels, and the
-// shadow fades out towards the rim of the map instead of ending in a line. The map has no mip
-// levels, so the taps name level 0 and spare the rasteriser working one out for each.
+// 1 in full sun, 0 in shadow; two filtered taps, each blending four map pixels, set a map pixel
+// and a half apart across the diagonal, soften the edge over two to three map pixels, and the
+// shadow fades out towards the rim of the map instead of ending in a line. A software rasteriser
+// pays for each tap about what the lighting and fog cost together, so there are no more. The map
+// has no mip levels, so the taps name level 0 and spare the rasteriser working one out for each.
 float sunlight() {
   if (v_shadow.z >= 1.0) return 1.0;
   vec2 rim = abs(v_shadow.xy - 0.5);
@@ -116,26 +126,26 @@ float sunlight() {
   if (reach <= 0.0) return 1.0;
   float d = u_shadow.x;
   float z = v_shadow.z - u_shadow.y;
-  float lit = textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(-d, -0.4 * d), z), 0.0) +
-              textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(d, 0.4 * d), z), 0.0) +
-              textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(-0.4 * d, d), z), 0.0) +
-              textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(0.4 * d, -d), z), 0.0);
-  return mix(1.0, lit * 0.25, reach);
+  float lit = textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(-0.75 * d, -0.35 * d), z), 0.0) +
+              textureLod(u_shadowMap, vec3(v_shadow.xy + vec2(0.75 * d, 0.35 * d), z), 0.0);
+  return mix(1.0, lit * 0.5, reach);
 }
 #endif
 
 void main() {
+#ifdef DETAIL
+  deviations = texture(u_details, v_detailUv) * 2.0 - 1.0;
+#endif
 #ifdef BLEND
   // The weights each colour ends with after mixing r, g, b and a in over it in turn.
   vec4 w = clamp(v_colour, 0.0, 1.0);
   float a = 1.0 - w.a, b = a * (1.0 - w.b), g = b * (1.0 - w.g);
-  vec4 albedo = weighed(g * (1.0 - w.r), u_colour, u_detail) + weighed(g * w.r, u_layers[0], u_layerDetails.x) +
-                weighed(b * w.g, u_layers[1], u_layerDetails.y) + weighed(a * w.b, u_layers[2], u_layerDetails.z) +
-                weighed(w.a, u_layers[3], u_layerDetails.w);
+  vec4 albedo = weighed(g * (1.0 - w.r), u_colour, 0) + weighed(g * w.r, u_layers[0], 1) + weighed(b * w.g, u_layers[1], 2) +
+                weighed(a * w.b, u_layers[2], 3) + weighed(w.a, u_layers[3], 4);
   vec4 c = textureColour() * albedo;
 #else
   vec4 c = textureColour() * u_colour * v_colour;
-  c.rgb *= pattern(u_detail);
+  c.rgb *= pattern(0);
 #endif
 #ifdef LIT
   vec3 n = normalize(v_normal);

@@ -38,6 +38,7 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer, Platform& platform)
     : world_(world), renderer_(renderer), platform_(platform) {}
 
 void RenderSystem::render() {
+  if (showPreviousFirst_ && drewFrame_ && !framePresented_) present();
   keptAlive_.clear();
   stats_ = {};
   framePresented_ = false;

@@ -2,7 +2,8 @@
 // Draws the world at the rendering stage of the frame: the main camera's view (see Camera) with
 // the scene's light (Light) and look (RenderSettings), every enabled MeshRenderer on an active
 // object at its world placement, the particle systems, then the overlays other modules add (the
-// UI's 2D quads), and ends the frame. The app shows it afterwards with present().
+// UI's 2D quads), and ends the frame. The app shows it afterwards with present(), or the next
+// render() does (showPreviousFrameFirst).
 //
 //   engine::RenderSystem render(world, renderer, platform);  // GlRenderer in a window,
 //   world.addSubsystem(render);                               // NullRenderer headless
@@ -19,6 +20,11 @@
 // shadow map whether or not they are in view. Without a main camera only the overlays are drawn, on
 // the clear colour. Meshes and materials drawn in a frame are kept alive until the next frame
 // begins, so an overlay that replaces one cannot leave the renderer pointing at freed data.
+//
+// With showPreviousFrameFirst, a frame is shown as the next frame's rendering begins instead of
+// by the app: the renderer starts drawing each frame as soon as it is submitted, so a renderer
+// that draws on other threads (a software rasteriser) draws it while the next frame's updates
+// run, and a frame can still be captured until then.
 
 #include "engine/core/Subsystem.h"
 #include "engine/render/Billboard.h"
@@ -68,6 +74,8 @@ class RenderSystem : public Subsystem {
 
   /// Shows the frame just drawn (the platform's present()); screenshots must be taken before it.
   void present();
+  /// Shows a frame not yet shown at the start of the next render() (see above); off by default.
+  void showPreviousFrameFirst(bool on) { showPreviousFirst_ = on; }
 
   /// Writes the last frame drawn to a PNG file, making its folder if needed. False, with `error`
   /// saying why, when there is no frame yet, it was already presented, or the renderer draws no
@@ -117,6 +125,7 @@ class RenderSystem : public Subsystem {
   RenderSettings* look_ = nullptr;
   bool framePresented_ = false;
   bool drewFrame_ = false;
+  bool showPreviousFirst_ = false;
 };
 
 }  // namespace engine

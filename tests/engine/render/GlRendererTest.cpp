@@ -443,7 +443,8 @@ TEST_F(GlRendererTest, TheShadersRunOnOpenGlEs) {
 
 // The sun's shadow and the ground patterns, through the desktop and the ES shaders alike: a box
 // floating over white ground throws its shadow beside itself along the light, a caster that
-// is not drawn still throws one, and a patterned ground is textured but keeps its colour.
+// is not drawn still throws one, and a patterned ground is textured but keeps its colour, also
+// where the pattern is one layer of painted ground.
 TEST_F(GlRendererTest, SunShadowsAndGroundPatternsOnDesktopAndEs) {
   for (bool gles : {false, true}) {
     SCOPED_TRACE(gles ? "OpenGL ES" : "desktop GL");
@@ -514,6 +515,41 @@ TEST_F(GlRendererTest, SunShadowsAndGroundPatternsOnDesktopAndEs) {
     EXPECT_GT(spread.y, 8) << "textured";
     const glm::dvec3 plain = glm::dvec3(0.4, 0.6, 0.3) * (0.2 + std::sqrt(0.5)) * 255.0;
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(mean[c], plain[c], plain[c] * 0.15) << "channel " << c;
+
+    // Painted ground: the west half weighs in a ploughed layer with furrows, the east half shows
+    // the plain colour underneath. Each half keeps its own colour; only the furrows are textured.
+    Mesh painted = MeshFactory::plane(40, 40, 8, 8);
+    std::vector<glm::vec4> weights;
+    for (const glm::vec3& p : painted.positions()) weights.push_back(p.x < 0 ? glm::vec4(1, 0, 0, 0) : glm::vec4(0));
+    painted.setColours(weights);
+    auto field = std::make_shared<Material>();
+    field->shader = Material::Shader::Blend;
+    field->colour = {0.7f, 0.6f, 0.4f, 1};
+    field->layers[0] = {0.4f, 0.25f, 0.15f, 1};
+    field->layerDetails[0] = Material::Detail::Furrows;
+    field->detailSize = 2;
+    std::vector<std::shared_ptr<Material>> fields{field};
+    shot = frame(gles ? "gles_painted" : "painted", s, [&](Renderer& r) { r.draw(painted, fields, placed({0, 0, 0})); });
+    auto half = [&](float fromX, float toX, const glm::vec3& colour) {
+      const glm::ivec2 a = screen({fromX, 0, -4}), b = screen({toX, 0, 4});
+      glm::dvec3 sum(0), sumSq(0);
+      int n = 0;
+      for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y) {
+        for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x) {
+          glm::dvec3 c(at(shot, x, y));
+          sum += c;
+          sumSq += c * c;
+          ++n;
+        }
+      }
+      const glm::dvec3 m = sum / double(n), sd = glm::sqrt(sumSq / double(n) - m * m);
+      const glm::dvec3 expected = glm::dvec3(colour) * (0.2 + std::sqrt(0.5)) * 255.0;
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[c], expected[c], expected[c] * 0.15 + 2) << "channel " << c;
+      return sd.x;
+    };
+    // West of the last painted column of vertices (x = -5) and east of the first plain one.
+    EXPECT_GT(half(-8.5f, -5.5f, glm::vec3(field->layers[0])), 6) << "the furrows are textured";
+    EXPECT_LT(half(1, 8, glm::vec3(field->colour)), 2) << "the plain colour is not";
   }
 }
 

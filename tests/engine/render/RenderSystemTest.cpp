@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MakeShape.h"
@@ -534,6 +535,39 @@ TEST_F(RenderSystemTest, ScreenshotsExplainWhyTheyCannotBeTaken) {
   EXPECT_FALSE(system.screenshot(path, error));
   EXPECT_NE(error.find("presented"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A frame shown as the next one starts drawing: not before, so it can still be captured between
+// frames, and only once.
+TEST(RenderSystemPresent, ShowsEachFrameAsTheNextOneStartsDrawing) {
+  struct CountingPlatform final : Platform {
+    bool hasWindow() const override { return false; }
+    int width() const override { return 320; }
+    int height() const override { return 240; }
+    void pollEvents(std::vector<InputEvent>&) override {}
+    void present() override { ++presents; }
+    double seconds() const override { return 0; }
+    void openUrl(const std::string&) override {}
+    int presents = 0;
+  } platform;
+  World world;
+  NullRenderer renderer;
+  RenderSystem system{world, renderer, platform};
+  world.addSubsystem(system);
+  system.showPreviousFrameFirst(true);
+  std::vector<int> shownWhileDrawing;
+  system.addOverlay([&](Renderer&) { shownWhileDrawing.push_back(platform.presents); });
+
+  world.runFrames(1);
+  EXPECT_EQ(platform.presents, 0) << "the frame stays in the back buffer after it is drawn";
+  std::string error;
+  EXPECT_FALSE(system.capture(error));
+  EXPECT_EQ(error.find("presented"), std::string::npos) << "so it can be captured: " << error;
+  world.runFrames(2);
+  EXPECT_EQ(shownWhileDrawing, (std::vector<int>{0, 1, 2})) << "each frame is shown before the next draws";
+  system.present();
+  world.runFrames(1);
+  EXPECT_EQ(platform.presents, 3) << "a frame the app showed itself is not shown again";
 }
 
 TEST_F(RenderSystemTest, BadShapesAndMissingMaterialsAreReportedNotDrawn) {
