@@ -9,9 +9,14 @@
 
 namespace engine {
 
+glm::ivec2 Camera::targetSize() const {
+  return {std::min(targetWidth, Texture::kMaxSize), std::min(targetHeight, Texture::kMaxSize)};
+}
+
 std::shared_ptr<Texture> Camera::targetTexture() {
   if (!rendersToTexture()) return nullptr;
-  const int w = std::min(targetWidth, Texture::kMaxSize), h = std::min(targetHeight, Texture::kMaxSize);
+  const glm::ivec2 size = targetSize();
+  const int w = size.x, h = size.y;
   if ((w != targetWidth || h != targetHeight) && !warnedSize_) {
     logWarning("Camera on '{}': target size {}x{} is larger than {} a side; rendering at {}x{}", object().path(),
                targetWidth, targetHeight, Texture::kMaxSize, w, h);
@@ -37,7 +42,8 @@ bool Camera::renderDue() {
 
 float Camera::aspect(float screenAspect) const {
   if (!rendersToTexture()) return screenAspect;
-  return static_cast<float>(std::min(targetWidth, Texture::kMaxSize)) / static_cast<float>(std::min(targetHeight, Texture::kMaxSize));
+  const glm::ivec2 size = targetSize();
+  return static_cast<float>(size.x) / static_cast<float>(size.y);
 }
 
 std::optional<glm::vec3> Camera::worldToViewport(const glm::vec3& point, float screenAspect) const {

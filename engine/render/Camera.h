@@ -14,6 +14,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/CameraView.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -72,6 +74,9 @@ class Camera : public Component {
   void describe(Fields& f) override;
 
  private:
+  /// The target size with each side clamped to what a texture may have.
+  glm::ivec2 targetSize() const;
+
   std::shared_ptr<Texture> target_;
   /// The texture's storage is new, so it needs a picture now.
   bool targetRemade_ = false;

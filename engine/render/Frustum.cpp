@@ -31,10 +31,6 @@ bool Frustum::intersects(const BoundingSphere& sphere) const {
   return true;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 bool Frustum::intersectsSwept(const BoundingSphere& sphere, const glm::vec3& sweep) const {
   for (const glm::vec4& p : planes_) {
     const float start = glm::dot(glm::vec3(p), sphere.centre) + p.w;

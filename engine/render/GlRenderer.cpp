@@ -363,22 +363,30 @@ struct GlRenderer::State {
     quadIndexCapacity = capacity;
   }
 
+  // This renderer's data of a mesh or texture, made with `makeNames` giving it its GL names when
+  // it has none yet, or only an earlier renderer's (whose names died with its context).
+  template <class Data, class Owner, class MakeNames>
+  Data& ownData(const Owner& owner, MakeNames makeNames) {
+    if (auto* data = dynamic_cast<Data*>(owner.gpuData()); data && data->garbage == garbage) return *data;
+    auto fresh = std::make_unique<Data>();
+    fresh->garbage = garbage;
+    makeNames(*fresh);
+    Data& made = *fresh;
+    owner.setGpuData(std::move(fresh));
+    return made;
+  }
+
   // Mesh upload.
 
   GlMesh& meshData(const Mesh& mesh) {
-    auto* data = dynamic_cast<GlMesh*>(mesh.gpuData());
-    if (!data || data->garbage != garbage) {
-      auto fresh = std::make_unique<GlMesh>();
-      fresh->garbage = garbage;
-      glGenVertexArrays(1, &fresh->vao);
+    GlMesh* data = &ownData<GlMesh>(mesh, [](GlMesh& m) {
+      glGenVertexArrays(1, &m.vao);
       GLuint buffers[3];
       glGenBuffers(3, buffers);
-      fresh->geometry = buffers[0];
-      fresh->colours = buffers[1];
-      fresh->indices = buffers[2];
-      data = fresh.get();
-      mesh.setGpuData(std::move(fresh));
-    }
+      m.geometry = buffers[0];
+      m.colours = buffers[1];
+      m.indices = buffers[2];
+    });
     if (data->geometryRevision != mesh.geometryRevision()) uploadGeometry(mesh, *data);
     if (data->colourRevision != mesh.colourRevision()) uploadColours(mesh, *data);
     return *data;
@@ -450,14 +458,7 @@ struct GlRenderer::State {
       glBindTexture(GL_TEXTURE_2D, t.broken ? white : t.colour);
       return;
     }
-    auto* data = dynamic_cast<GlTexture*>(texture->gpuData());
-    if (!data || data->garbage != garbage) {
-      auto fresh = std::make_unique<GlTexture>();
-      fresh->garbage = garbage;
-      glGenTextures(1, &fresh->name);
-      data = fresh.get();
-      texture->setGpuData(std::move(fresh));
-    }
+    GlTexture* data = &ownData<GlTexture>(*texture, [](GlTexture& t) { glGenTextures(1, &t.name); });
     glBindTexture(GL_TEXTURE_2D, data->name);
     if (data->width != texture->width() || data->height != texture->height()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -489,16 +490,11 @@ struct GlRenderer::State {
   // made again when the size changes, and starts cleared to transparent black. Leaves the
   // framebuffer being drawn into bound, and the scissor test off.
   GlTarget& targetData(const Texture& texture) {
-    auto* data = dynamic_cast<GlTarget*>(texture.gpuData());
-    if (!data || data->garbage != garbage) {
-      auto fresh = std::make_unique<GlTarget>();
-      fresh->garbage = garbage;
-      glGenTextures(1, &fresh->colour);
-      glGenRenderbuffers(1, &fresh->depth);
-      glGenFramebuffers(1, &fresh->framebuffer);
-      data = fresh.get();
-      texture.setGpuData(std::move(fresh));
-    }
+    GlTarget* data = &ownData<GlTarget>(texture, [](GlTarget& t) {
+      glGenTextures(1, &t.colour);
+      glGenRenderbuffers(1, &t.depth);
+      glGenFramebuffers(1, &t.framebuffer);
+    });
     if (data->width == texture.width() && data->height == texture.height()) return *data;
     data->width = texture.width();
     data->height = texture.height();

@@ -63,9 +63,10 @@ void RenderSystem::render() {
   }
   const FrameSettings shared = settings_;
   Camera* camera = Camera::mainOf(cameras_);
-  if (camera) seenFrom(*camera, settings_);
-
-  if (camera) fitShadows(aspect);
+  if (camera) {
+    seenFrom(*camera, settings_);
+    fitShadows(aspect);
+  }
 
   renderer_.begin(settings_);
   for (Camera* c : cameras_) {
@@ -150,6 +151,7 @@ void RenderSystem::drawScene(const CameraView& camera, float aspect, bool shadow
   const std::optional<Frustum> sun = shadows && settings_.shadow.enabled
                                          ? std::optional<Frustum>(settings_.shadow.viewProjection)
                                          : std::nullopt;
+  const glm::vec3 shadowSweep = sun ? glm::normalize(settings_.light.direction) * kShadowReach : glm::vec3(0);
   for (MeshRenderer* r : renderers_) {
     const std::shared_ptr<Mesh>& mesh = r->mesh();
     const std::vector<std::shared_ptr<Material>>& materials = r->sharedMaterials();
@@ -162,7 +164,7 @@ void RenderSystem::drawScene(const CameraView& camera, float aspect, bool shadow
     const BoundingSphere bounds = r->worldBounds();
     const bool seen = frustum.intersects(bounds);
     const bool casts = sun && r->castShadows && sun->intersects(bounds) &&
-                       (seen || frustum.intersectsSwept(bounds, glm::normalize(settings_.light.direction) * kShadowReach));
+                       (seen || frustum.intersectsSwept(bounds, shadowSweep));
     if (!seen) ++stats_.culled;
     if (!seen && !casts) continue;
     const glm::mat4 world = r->meshToWorld();
