@@ -65,11 +65,14 @@ bool active(const engine::Ref<engine::Object>& object) {
 
 // Whether a collider belongs to `root`'s tree.
 bool within(const engine::Object& object, const engine::Object* root) {
-  if (!root) return false;
-  for (const engine::Transform* t = &object.transform(); t; t = t->parent()) {
-    if (&t->object() == root) return true;
-  }
-  return false;
+  return root && object.transform().isChildOf(root->transform());
+}
+
+// The length of a route along its legs.
+float routeLength(const std::vector<glm::vec2>& route) {
+  float length = 0;
+  for (std::size_t i = 1; i < route.size(); ++i) length += glm::length(route[i] - route[i - 1]);
+  return length;
 }
 
 // Which operation a trigger's entries are wired to tells what it is: the water's reach the
@@ -603,9 +606,8 @@ LevelBot::Outcome LevelBot::sweepMissed(const CreateField& field, glm::vec2 lo, 
     auto cost = [&](glm::vec2 end, std::vector<glm::vec2>& route) {
       // On the field itself the way to either end is open ground.
       route = onField ? std::vector<glm::vec2>{at, end} : grid.route(at, end);
-      float length = grid.blocked(end) ? 1e4f : 0.0f;
-      for (std::size_t i = 1; i < route.size(); ++i) length += glm::length(route[i] - route[i - 1]);
-      return route.empty() ? std::numeric_limits<float>::infinity() : length;
+      if (route.empty()) return std::numeric_limits<float>::infinity();
+      return (grid.blocked(end) ? 1e4f : 0.0f) + routeLength(route);
     };
     std::vector<glm::vec2> path, other;
     if (cost(exit, other) < cost(entry, path)) {
@@ -636,9 +638,7 @@ float LevelBot::wayToStation() const {
   engine::Object* station = nearestStation();
   if (!station) return -1;
   const std::vector<glm::vec2> route = obstacles(clearance(), nullptr).route(rearAxle(), flat(*station));
-  float length = 0;
-  for (std::size_t i = 1; i < route.size(); ++i) length += glm::length(route[i] - route[i - 1]);
-  return route.empty() ? -1 : length;
+  return route.empty() ? -1 : routeLength(route);
 }
 
 bool LevelBot::fuelLow(float legSeconds, float way) const {

@@ -26,33 +26,37 @@ bool NavGrid::blockedCell(glm::ivec2 c) const { return !inside(c.x, c.y) || bloc
 
 bool NavGrid::blocked(glm::vec2 p) const { return blockedCell(cellOf(p)); }
 
-void NavGrid::blockCircle(glm::vec2 centre, float radius) {
-  // A cell counts when any part of it may touch the circle: its centre within the radius grown by
-  // half the cell's diagonal.
-  const float reach = radius + cell_ * 0.7072f;
+namespace {
+
+// A cell counts as touching a shape when its centre lies within the shape grown by half the
+// cell's diagonal.
+constexpr float kHalfDiagonal = 0.7072f;
+
+}  // namespace
+
+template <class Touches>
+void NavGrid::blockWhere(glm::vec2 centre, float reach, Touches touches) {
   const glm::ivec2 lo = cellOf(centre - reach), hi = cellOf(centre + reach);
   for (int z = std::max(lo.y, 0); z <= std::min(hi.y, height_ - 1); ++z) {
     for (int x = std::max(lo.x, 0); x <= std::min(hi.x, width_ - 1); ++x) {
-      if (glm::length(centreOf({x, z}) - centre) <= reach) blocked_[index(x, z)] = 1;
+      if (touches(centreOf({x, z}) - centre)) blocked_[index(x, z)] = 1;
     }
   }
+}
+
+void NavGrid::blockCircle(glm::vec2 centre, float radius) {
+  const float reach = radius + cell_ * kHalfDiagonal;
+  blockWhere(centre, reach, [&](glm::vec2 d) { return glm::length(d) <= reach; });
 }
 
 void NavGrid::blockBox(glm::vec2 centre, glm::vec2 halfSize, float yawDegrees) {
   // Yaw turns +z (forward) towards +x (right); a point's offset in the box's own axes:
   const float yaw = glm::radians(yawDegrees);
   const glm::vec2 along(std::sin(yaw), std::cos(yaw)), across(std::cos(yaw), -std::sin(yaw));
-  const float grow = cell_ * 0.7072f;
-  const float reach = glm::length(halfSize) + grow;
-  const glm::ivec2 lo = cellOf(centre - reach), hi = cellOf(centre + reach);
-  for (int z = std::max(lo.y, 0); z <= std::min(hi.y, height_ - 1); ++z) {
-    for (int x = std::max(lo.x, 0); x <= std::min(hi.x, width_ - 1); ++x) {
-      const glm::vec2 d = centreOf({x, z}) - centre;
-      if (std::fabs(glm::dot(d, across)) <= halfSize.x + grow && std::fabs(glm::dot(d, along)) <= halfSize.y + grow) {
-        blocked_[index(x, z)] = 1;
-      }
-    }
-  }
+  const float grow = cell_ * kHalfDiagonal;
+  blockWhere(centre, glm::length(halfSize) + grow, [&](glm::vec2 d) {
+    return std::fabs(glm::dot(d, across)) <= halfSize.x + grow && std::fabs(glm::dot(d, along)) <= halfSize.y + grow;
+  });
 }
 
 bool NavGrid::clear(glm::vec2 a, glm::vec2 b) const {

@@ -29,6 +29,10 @@ class NavGrid {
 
  private:
   int index(int x, int z) const { return z * width_ + x; }
+  /// Blocks the cells within `reach` of `centre` (a square) whose centre's offset `touches` says
+  /// touches the shape.
+  template <class Touches>
+  void blockWhere(glm::vec2 centre, float reach, Touches touches);
   bool inside(int x, int z) const { return x >= 0 && z >= 0 && x < width_ && z < height_; }
   glm::ivec2 cellOf(glm::vec2 p) const;
   glm::vec2 centreOf(glm::ivec2 c) const;

@@ -29,7 +29,6 @@ class PurePursuit {
   glm::vec2 aim(glm::vec2 position, float lookahead);
   /// Metres of path left from the vehicle's nearest point to the end.
   float remaining(glm::vec2 position);
-  const std::vector<glm::vec2>& path() const { return path_; }
 
   /// The steering that turns a vehicle whose aim lies at `side` metres to its right and `ahead`
   /// metres ahead onto the arc through it.

@@ -8,7 +8,7 @@ namespace {
 
 // Every leg of a route stays on free ground.
 void expectClear(const NavGrid& grid, const std::vector<glm::vec2>& route) {
-  for (std::size_t i = 1; i + 1 < route.size(); ++i) EXPECT_TRUE(grid.clear(route[i], route[i + 1])) << "leg " << i;
+  for (std::size_t i = 0; i + 1 < route.size(); ++i) EXPECT_TRUE(grid.clear(route[i], route[i + 1])) << "leg " << i;
 }
 
 TEST(NavGrid, AnOpenFieldIsCrossedInOneStraightLeg) {
