@@ -610,14 +610,16 @@ void GameManager::CheckDelegateValues() {
   storageAmountDelegate = machine->StorageAmountDelegate();
 }
 
-TractorController* GameManager::drivenTractor() const {
+template <class T>
+T* GameManager::drivenComponent() const {
   IVehicleInput* player = ActivePlayer.get();
-  return player ? player->game_Object().getComponent<TractorController>() : nullptr;
+  return player ? player->game_Object().getComponent<T>() : nullptr;
 }
 
+TractorController* GameManager::drivenTractor() const { return drivenComponent<TractorController>(); }
+
 CommonDelgate* GameManager::drivenAIHook() const {
-  IVehicleInput* player = ActivePlayer.get();
-  IMachineActions* machine = player ? player->game_Object().getComponent<IMachineActions>() : nullptr;
+  IMachineActions* machine = drivenComponent<IMachineActions>();
   return machine ? &machine->AIDelegate() : nullptr;
 }
 

@@ -295,6 +295,9 @@ class GameManager : public engine::Component, public ICallTarget {
   ::FinishPoint* marker() const;
   static void setActive(const engine::Ref<engine::Object>& object, bool active);
   static void showButton(const engine::Ref<engine::Button>& button, bool shown);
+  /// The driven vehicle's component of type T; null without a vehicle or the component.
+  template <class T>
+  T* drivenComponent() const;
   /// The driven vehicle's tractor controller; null when the vehicle is no tractor.
   TractorController* drivenTractor() const;
   /// The driven vehicle's own AI hook; null when it has no machine hooks.

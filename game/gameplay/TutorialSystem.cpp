@@ -133,11 +133,11 @@ void TutorialSystem::LookForImplement() {
   GameManager* gm = GameManager::instance.get();
   // A hint over the level's description would hide the task; it waits until the player drives.
   if (!gm || !gm->isGamePlay) return;
-  IVehicleInput* driven = gm->ActivePlayer.get();
-  IMachineActions* machine = driven ? driven->game_Object().getComponent<IMachineActions>() : nullptr;
+  engine::Object* driven = GameManager::DrivenVehicle();
+  IMachineActions* machine = driven ? driven->getComponent<IMachineActions>() : nullptr;
   // Only a machine that can take an implement and has none hitched needs telling how.
   if (!machine || !machine->Deattaching().empty()) return;
-  const glm::vec3 at = driven->game_Object().transform().position();
+  const glm::vec3 at = driven->transform().position();
   if (unhitchedNear<IJointAble>(world(), at, kNearDistance) || unhitchedNear<FixedAttach>(world(), at, kNearDistance)) {
     Hint(kNearImplement);
   }

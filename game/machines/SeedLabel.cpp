@@ -7,11 +7,10 @@
 #include "game/machines/kr_Seeder.h"
 
 void SeedLabel::onUpdate() {
-  GameManager* gm = GameManager::instance.get();
-  IVehicleInput* player = gm ? gm->ActivePlayer.get() : nullptr;
+  engine::Object* driven = GameManager::DrivenVehicle();
   engine::Text* text = getComponent<engine::Text>();
-  if (!player || !text) return;
-  engine::Object& vehicle = player->game_Object();
+  if (!driven || !text) return;
+  engine::Object& vehicle = *driven;
   kr_Seeder* seeder = seeder_.get();
   if (!seeder || !seeder->transform().isChildOf(vehicle.transform())) {
     seeder = vehicle.getComponentInChildren<kr_Seeder>();

@@ -164,8 +164,7 @@ void kr_VehichleAI::AssignInput(float _steerInput, float _accelInput, float _bra
 }
 
 void kr_VehichleAI::reset() {
-  isBrake = false;
-  AssignInput(0, 0, 0, 0);
+  release();
   UpdateInput();
 }
 
