@@ -7,8 +7,6 @@
 #include "engine/reflect/Fields.h"
 #include "game/common/Notification.h"
 #include "game/market/StockManager.h"
-#include "game/persistence/Store.h"
-#include "game/persistence/StoredKeys.h"
 
 #include <fmt/format.h>
 
@@ -87,11 +85,8 @@ void MarketPlace::sell(ILoadCarrier& carrier) {
   const ProductNames kind = carrier.LoadProduct();
   int at = 0;
   if (!checkingProductAvailble(kind, at)) return;
-  engine::Settings* settings = Store::of(world());
-  const int before = settings ? StoredKeys::TotalCash().get(*settings) : 0;
-  stock->SaleProduct(Index, at, amount);
+  const int paid = stock->SaleProduct(Index, at, amount);
   carrier.TakeLoad(amount);
-  const int paid = settings ? StoredKeys::TotalCash().get(*settings) - before : 0;
   Notification::Note(fmt::format("Sold {:.0f} {} at {} for {}", amount, ProductName(kind), PlaceName, paid));
 }
 

@@ -219,18 +219,20 @@ engine::Routine StockManager::ChangeWarehouseProductPrice(int wareHouseIndex, in
   tint(*product, normalColor);
 }
 
-void StockManager::SaleProduct(int WareHouse, int Product, float Amount) {
+int StockManager::SaleProduct(int WareHouse, int Product, float Amount) {
   const ::Product* product = productAt(WareHouse, Product, "a sale");
   engine::Settings* settings = Store::of(world());
-  if (!product || !settings) return;
+  if (!product || !settings) return 0;
   const float proceeds = engine::roundHalfEven(product->Price / 40.0f * Amount);
   if (!std::isfinite(proceeds)) {
     engine::logError("{}: a sale of {} at price {} pays no number; no cash changes", object().path(), Amount,
                      product->Price);
-    return;
+    return 0;
   }
-  StoredKeys::TotalCash().set(*settings, addCash(StoredKeys::TotalCash().get(*settings), proceeds));
+  const std::int32_t before = StoredKeys::TotalCash().get(*settings), after = addCash(before, proceeds);
+  StoredKeys::TotalCash().set(*settings, after);
   if (GameManager* gm = GameManager::instance.get()) gm->updateCash();
+  return after - before;
 }
 
 void StockManager::AddtoMySilo(int Product, float Amount) {

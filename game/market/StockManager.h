@@ -96,8 +96,9 @@ class StockManager : public engine::Component, public ICallTarget {
   /// manager go first (a scene load), the routine ends without touching the scene it left.
   engine::Routine ChangeWarehouseProductPrice(int wareHouseIndex, int productIndex, float value, float stayTime);
   /// Pays Price / 40 × Amount, rounded halves to even in single precision, into "TotalCash" for
-  /// the product at position `Product` of warehouse `WareHouse`'s Products.
-  void SaleProduct(int WareHouse, int Product, float Amount);
+  /// the product at position `Product` of warehouse `WareHouse`'s Products. Returns the cash
+  /// that went in (less than the proceeds when the cash is near its limit; 0 when nothing sold).
+  int SaleProduct(int WareHouse, int Product, float Amount);
   /// Adds to the stored amount of kind `Product` (a ProductNames value); another index is ignored.
   /// It does not save.
   void AddtoMySilo(int Product, float Amount);

@@ -5,10 +5,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/cargo/Trolly.h"
 #include "game/market/MarketPlace.h"
 #include "game/persistence/StoredKeys.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,27 +51,27 @@ class MarketPlaceTest : public markettest::MarketTest {
   };
 };
 
-TEST_F(MarketPlaceTest, ItServesTheFirstWarehouseOfItsExactNameAndKeepsTheScenesIndexOtherwise) {
-  struct Case {
-    const char* name;
-    int index;
-  };
-  const Case cases[] = {
-      {"Inn", 1},              // the first of two warehouses of that name
-      {"Railway Station", 0},  // the scene's 2 is replaced even by 0
-      {"inn", 2},              // names are compared case and all
-      {"Inn ", 2},
-      {"", 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    world.destroyAll();
-    buildMessagePanel();
-    engine::LogCapture log;
-    EXPECT_EQ(market(c.name, places_, 2).Index, c.index);
-    EXPECT_EQ(log.contains("no warehouse is named", engine::LogLevel::Warning), c.index == 2);
-  }
+// Each case on a fresh world of its own.
+struct ServedCase {
+  const char* name;
+  int index;
+};
+void PrintTo(const ServedCase& c, std::ostream* out) { *out << '"' << c.name << '"'; }
+class MarketPlaceServes : public MarketPlaceTest, public testing::WithParamInterface<ServedCase> {};
+
+TEST_P(MarketPlaceServes, TheFirstWarehouseOfItsExactNameAndKeepsTheScenesIndexOtherwise) {
+  const ServedCase& c = GetParam();
+  engine::LogCapture log;
+  EXPECT_EQ(market(c.name, places_, 2).Index, c.index);
+  EXPECT_EQ(log.contains("no warehouse is named", engine::LogLevel::Warning), c.index == 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, MarketPlaceServes,
+                         testing::Values(ServedCase{"Inn", 1},              // the first of two warehouses of that name
+                                         ServedCase{"Railway Station", 0},  // the scene's 2 is replaced even by 0
+                                         ServedCase{"inn", 2},              // names are compared case and all
+                                         ServedCase{"Inn ", 2}, ServedCase{"", 2}),
+                         [](const testing::TestParamInfo<ServedCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(MarketPlaceTest, TheTrolleyReportedLastIsTrackedAndAnyTrolleyLeavingClearsIt) {
   MarketPlace& m = market("Inn", places_);
@@ -194,6 +196,27 @@ TEST_F(MarketSaleTest, AStoppedCarrierSellsItsWholeLoadOnceAtTheWarehousesPriceA
     world.runFrames(1, kStep);
     trolley->TakeLoad(c.amount);
   }
+}
+
+TEST_F(MarketSaleTest, AMovingCarrierSellsNothingUntilItHasStoodForAMoment) {
+  StoredKeys::TotalCash().set(settings, 500);
+  MarketPlace& m = market("Silo", {{"Silo", {product(ProductNames::Wheat, 120)}, {}}});
+  Trolly* trolley = nullptr;
+  engine::Collider& bed = trolleyCollider("Trolley", trolley);
+  auto& body = trolley->object().addComponent<engine::RigidBody>();
+  body.useGravity = false;
+  trolley->AddLoad(ProductNames::Wheat, 40);
+
+  body.setVelocity({2, 0, 0});
+  stay(m, {&bed}, 3);
+  EXPECT_EQ(cash(), 500) << "driving through the zone";
+  // A creep reads as standing, and the moment counts from when it slowed.
+  body.setVelocity({0.1f, 0, 0});
+  stay(m, {&bed}, 1.4);
+  EXPECT_EQ(cash(), 500);
+  stay(m, {&bed}, 0.2);
+  EXPECT_EQ(cash(), 500 + 120);
+  EXPECT_EQ(trolley->LoadAmount(), 0);
 }
 
 TEST_F(MarketSaleTest, AnEmptyCarrierOrAKindTheWarehouseDoesNotBuySellsNothing) {

@@ -188,7 +188,7 @@ TEST_F(StockManagerTest, SellingPaysPriceOver40PerUnitRoundedHalvesToEven) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.position);
     StoredKeys::TotalCash().set(settings, 1000);
-    sm.SaleProduct(0, c.position, c.amount);
+    EXPECT_EQ(sm.SaleProduct(0, c.position, c.amount), c.cash - 1000) << "it says what it paid in";
     EXPECT_EQ(StoredKeys::TotalCash().get(settings), c.cash);
     EXPECT_EQ(gm->TotalCash->text, std::to_string(c.cash)) << "the cash display follows";
   }
@@ -197,9 +197,9 @@ TEST_F(StockManagerTest, SellingPaysPriceOver40PerUnitRoundedHalvesToEven) {
 
   engine::LogCapture log;
   StoredKeys::TotalCash().set(settings, 1000);
-  sm.SaleProduct(1, 0, 10);
-  sm.SaleProduct(0, 4, 10);
-  sm.SaleProduct(0, -1, 10);
+  EXPECT_EQ(sm.SaleProduct(1, 0, 10), 0);
+  EXPECT_EQ(sm.SaleProduct(0, 4, 10), 0);
+  EXPECT_EQ(sm.SaleProduct(0, -1, 10), 0);
   EXPECT_EQ(StoredKeys::TotalCash().get(settings), 1000);
   EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
                           [](const auto& l) { return l.level == engine::LogLevel::Error; }),

@@ -138,12 +138,13 @@ TEST_F(MiniMapTest, TheMarkerSitsOnTheDestinationOrJustInsideTheEdgeAndPointsAtI
 TEST_F(MiniMapTest, ItemsGetOneIconEachAndThePlayersItemTurnsTheCentreIcon) {
   map->Target.reset();
   begin({levelOf({checkpoint({0, 0, 50}, true)})});
-  frame();
-  EXPECT_EQ(camera->transform().position(), glm::vec3(0, 60, 0)) << "nothing moves while there is no player";
-
-  MiniMapItem& trailer = item("Cart", {10, 0, 0});
   MiniMapItem& tractor = item("Tractor", {5, 0, 5}, true);
   tractor.object().transform().setEulerAngles({0, 90, 0});
+  frame();
+  EXPECT_EQ(camera->transform().position(), glm::vec3(0, 60, 0)) << "nothing moves while there is no player";
+  EXPECT_FALSE(map->Target) << "not even the player's item takes over";
+
+  MiniMapItem& trailer = item("Cart", {10, 0, 0});
   map->Target = car;
   const std::size_t children = area->transform().childCount();
   frame();

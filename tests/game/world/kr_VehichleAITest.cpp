@@ -300,13 +300,14 @@ TEST_F(AIDriverTest, AnObstacleOnTheHurdlesLayerHoldsTheVehicleAndTheTurn) {
     engine::Collision contact;
     contact.collider = &part.addComponent<engine::BoxCollider>();
     body.setVelocity({0, 0, 3});
-    ai.CollisionEnter(contact);
+    // By name, as the harvester's collision relay reaches it.
+    EXPECT_TRUE(ai.Call("CollisionEnter", CallArgs{.collision = &contact}));
     EXPECT_EQ(ai.isPaused, c.pauses);
     steps(1);
     EXPECT_EQ(body.velocity() == glm::vec3(0), c.pauses);
     EXPECT_EQ(vehicle.throttle, c.pauses ? 0 : 0.5f);
     EXPECT_EQ(vehicle.handbrake, c.pauses ? 1 : 0);
-    ai.CollisionExit(contact);
+    EXPECT_TRUE(ai.Call("CollisionExit", CallArgs{.collision = &contact}));
     EXPECT_FALSE(ai.isPaused);
   }
 
