@@ -14,9 +14,9 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "game/input/FakeVehicle.h"
 #include "game/machines/HarvesterController.h"
 #include "game/machines/MachineHooks.h"
-#include "game/vehicles/TowFixture.h"
 #include "game/world/WPManager.h"
 #include "game/world/WorldComponents.h"
 #include "game/world/kr_VehichleAI.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using RecordingVehicle = towtest::FakeVehicle;
+using RecordingVehicle = gametest::FakeVehicle;
 
 /// A machine whose work toggle flips a flag.
 class ToggleMachine : public engine::Component, public MachineHooks {
